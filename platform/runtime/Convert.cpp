@@ -1,0 +1,155 @@
+#include "Convert.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "Error.h"
+
+namespace rt {
+namespace {
+
+template <class Int>
+Int toInteger(double value) {
+  const double r = roundHalfEven(value);
+  // NaN fails both comparisons.
+  if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+        r <= static_cast<double>(std::numeric_limits<Int>::max())))
+    raise(err::Overflow);
+  if constexpr (sizeof(Int) == 8) {
+    // 2^63 is representable as a double but not as an int64.
+    if (r >= 9223372036854775808.0) raise(err::Overflow);
+  }
+  return static_cast<Int>(r);
+}
+
+template <class Int>
+Int narrowInteger(std::int64_t value) {
+  if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) raise(err::Overflow);
+  return static_cast<Int>(value);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Exact parse of a text of digits with an optional sign into an int64; false when it is not that form or too long.
+bool parsePlainInteger(std::string_view t, std::int64_t& out) {
+  if (t.empty() || t.size() > 18) return false;
+  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (i == t.size()) return false;
+  std::int64_t v = 0;
+  for (std::size_t k = i; k < t.size(); ++k) {
+    if (!isDigit(t[k])) return false;
+    v = v * 10 + (t[k] - '0');
+  }
+  out = t[0] == '-' ? -v : v;
+  return true;
+}
+
+std::string upperExponent(std::string s) {
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
+}
+
+}  // namespace
+
+double roundHalfEven(double value) {
+  if (!std::isfinite(value)) return value;
+  const double floor = std::floor(value);
+  const double diff = value - floor;
+  if (diff < 0.5) return floor;
+  if (diff > 0.5) return floor + 1.0;
+  return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+std::int16_t toInt16(double value) { return toInteger<std::int16_t>(value); }
+std::int32_t toInt32(double value) { return toInteger<std::int32_t>(value); }
+std::int64_t toInt64(double value) { return toInteger<std::int64_t>(value); }
+std::int16_t toInt16(std::int64_t value) { return narrowInteger<std::int16_t>(value); }
+std::int32_t toInt32(std::int64_t value) { return narrowInteger<std::int32_t>(value); }
+
+float toSingle(double value) {
+  if (std::isfinite(value) && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    raise(err::Overflow);
+  return static_cast<float>(value);
+}
+
+std::string_view trimBlanks(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool isNumberText(std::string_view text) {
+  const std::string_view t = trimBlanks(text);
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < t.size() && isDigit(t[i])) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && isDigit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < t.size() && isDigit(t[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == t.size();
+}
+
+double parseDouble(std::string_view text) {
+  std::string_view t = trimBlanks(text);
+  if (!isNumberText(t)) raise(err::TypeMismatch);
+  const bool negative = t.front() == '-';
+  if (t.front() == '+' || t.front() == '-') t.remove_prefix(1);
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to represent reads as zero; too large is an overflow.
+    const auto e = t.find_first_of("eE");
+    const bool tinyExponent = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
+    if (!tinyExponent) raise(err::Overflow);
+    value = 0.0;
+  } else if (ec != std::errc() || ptr != t.data() + t.size()) {
+    raise(err::TypeMismatch);
+  }
+  return negative ? -value : value;
+}
+
+std::int16_t parseInt16(std::string_view text) {
+  std::int64_t v = 0;
+  if (parsePlainInteger(trimBlanks(text), v)) return toInt16(v);
+  return toInt16(parseDouble(text));
+}
+
+std::int32_t parseInt32(std::string_view text) {
+  std::int64_t v = 0;
+  if (parsePlainInteger(trimBlanks(text), v)) return toInt32(v);
+  return toInt32(parseDouble(text));
+}
+
+std::string formatDouble(double value) {
+  char buffer[64];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return upperExponent(std::string(buffer, ec == std::errc() ? ptr : buffer));
+}
+
+std::string formatSingle(float value) {
+  char buffer[64];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return upperExponent(std::string(buffer, ec == std::errc() ? ptr : buffer));
+}
+
+std::string formatInt(std::int64_t value) {
+  char buffer[32];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, ec == std::errc() ? ptr : buffer);
+}
+
+}  // namespace rt

@@ -1,0 +1,39 @@
+#pragma once
+// Checked conversions between numbers and their locale-independent text, with the platform's errors.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// Rounds to the nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+double roundHalfEven(double value);
+
+// Round half to even and check the range: 6 when the value does not fit (NaN and infinities included).
+std::int16_t toInt16(double value);
+std::int32_t toInt32(double value);
+std::int64_t toInt64(double value);
+std::int16_t toInt16(std::int64_t value);
+std::int32_t toInt32(std::int64_t value);
+// 6 for a finite value beyond the single range; NaN and infinities pass as they are.
+float toSingle(double value);
+
+// True when the text (without surrounding blanks) is a finite decimal number:
+// optional sign, digits with an optional point and fraction (".5" and "5." too), optional exponent.
+bool isNumberText(std::string_view text);
+
+// 13 when the text is no number ("nan", "inf", hexadecimal and the empty text included), 6 when it is too large.
+double parseDouble(std::string_view text);
+std::int16_t parseInt16(std::string_view text);
+std::int32_t parseInt32(std::string_view text);
+
+// Shortest text that reads back bit for bit; "." as the decimal point, exponent as "1E+20", "1E-07".
+std::string formatDouble(double value);
+std::string formatSingle(float value);
+std::string formatInt(std::int64_t value);
+
+// Blanks (space and tab) removed from both ends.
+std::string_view trimBlanks(std::string_view text);
+
+}  // namespace rt

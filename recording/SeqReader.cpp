@@ -1,0 +1,175 @@
+#include "SeqReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/Convert.h"
+#include "runtime/Cp1252.h"
+#include "runtime/Error.h"
+
+namespace seq {
+namespace {
+
+constexpr std::size_t kMaxChunk = 256 * 1024;
+constexpr std::size_t kMinChunk = 4096;
+constexpr const char* kSource = "seq::Reader";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+std::string_view trimTrailing(std::string_view v) {
+  while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
+  return v;
+}
+
+}  // namespace
+
+Reader::Reader(const std::string& path) : path_(path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (fd_ < 0) rt::raise(rt::err::FileNotFound, kSource);
+  // Small files need no large buffer.
+  chunk_ = std::clamp(static_cast<std::size_t>(st.st_size) + 1, kMinChunk, kMaxChunk);
+}
+
+Reader::~Reader() { close(); }
+
+void Reader::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  eof_ = true;
+}
+
+bool Reader::fill() {
+  if (eof_ || fd_ < 0) return false;
+  // Keep the unread part at the front; the buffer grows only for a field longer than a chunk.
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+  }
+  if (buffer_.size() < end_ + chunk_) buffer_.resize(end_ + chunk_);
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (n > 0) {
+      end_ += static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) rt::raise(rt::err::PathFileAccess, kSource);
+    eof_ = true;
+    return false;
+  }
+}
+
+bool Reader::ensure(std::size_t n) {
+  while (end_ - pos_ < n)
+    if (!fill()) return false;
+  return true;
+}
+
+void Reader::skipBlanks() {
+  for (;;) {
+    while (pos_ < end_ && isBlank(buffer_[pos_])) ++pos_;
+    if (pos_ < end_ || !fill()) return;
+  }
+}
+
+// After a field: the comma or the line end (CR LF, CR or LF) that ends it.
+void Reader::consumeDelimiter() {
+  if (!ensure(1)) return;
+  const char c = buffer_[pos_];
+  if (c == ',' || c == '\n') {
+    ++pos_;
+  } else if (c == '\r') {
+    ++pos_;
+    if (ensure(1) && buffer_[pos_] == '\n') ++pos_;
+  }
+}
+
+std::size_t Reader::findDelimiter(std::size_t from) {
+  std::size_t d = from;
+  for (;;) {
+    while (pos_ + d < end_ && buffer_[pos_ + d] != ',' && !isLineEnd(buffer_[pos_ + d])) ++d;
+    if (pos_ + d < end_) {
+      // With a CR, look at the byte after it now, so that taking the delimiter never refills the buffer.
+      if (buffer_[pos_ + d] == '\r' && pos_ + d + 1 >= end_) fill();
+      return d;
+    }
+    if (!fill()) return d;
+  }
+}
+
+std::string_view Reader::rawField() {
+  skipBlanks();
+  if (pos_ >= end_) rt::raise(rt::err::InputPastEnd, kSource);
+  std::string_view field;
+  std::size_t delimiter = 0;
+  if (buffer_[pos_] == '"') {
+    // Offsets count from pos_, which stays valid when fill() moves the unread bytes to the front.
+    std::size_t closing = 1;
+    for (;;) {
+      const void* q = std::memchr(buffer_.data() + pos_ + closing, '"', end_ - pos_ - closing);
+      if (q) {
+        closing = static_cast<std::size_t>(static_cast<const char*>(q) - (buffer_.data() + pos_));
+        break;
+      }
+      closing = end_ - pos_;
+      // A text without its closing quote runs past the end of the file.
+      if (!fill()) rt::raise(rt::err::InputPastEnd, kSource);
+    }
+    // Anything between the closing quote and the delimiter is dropped.
+    delimiter = findDelimiter(closing + 1);
+    field = std::string_view(buffer_.data() + pos_ + 1, closing - 1);
+  } else {
+    delimiter = findDelimiter(0);
+    field = trimTrailing(std::string_view(buffer_.data() + pos_, delimiter));
+  }
+  pos_ += delimiter;
+  consumeDelimiter();
+  return field;
+}
+
+std::string Reader::readText() { return rt::fromCp1252(rawField()); }
+
+std::int16_t Reader::readInt16() { return rt::parseInt16(rawField()); }
+
+std::int32_t Reader::readInt32() { return rt::parseInt32(rawField()); }
+
+double Reader::readDouble() { return rt::parseDouble(rawField()); }
+
+float Reader::readSingle() { return rt::toSingle(rt::parseDouble(rawField())); }
+
+bool Reader::readBool() {
+  const std::string_view f = rawField();
+  if (f == "#TRUE#") return true;
+  if (f == "#FALSE#") return false;
+  return rt::parseDouble(f) != 0.0;
+}
+
+rt::DateTime Reader::readDate() {
+  std::string_view f = rawField();
+  if (f.size() >= 2 && f.front() == '#' && f.back() == '#') f = f.substr(1, f.size() - 2);
+  const auto d = rt::DateTime::parse(f);
+  if (!d) rt::raise(rt::err::TypeMismatch, kSource);
+  return *d;
+}
+
+bool Reader::atEnd() {
+  for (;;) {
+    while (pos_ < end_ && (isBlank(buffer_[pos_]) || isLineEnd(buffer_[pos_]))) ++pos_;
+    if (pos_ < end_) return false;
+    if (!fill()) return true;
+  }
+}
+
+}  // namespace seq

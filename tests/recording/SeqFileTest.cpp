@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <clocale>
+#include <limits>
+
+#include "SeqReader.h"
+#include "SeqWriter.h"
+#include "TempDir.h"
+#include "runtime/Error.h"
+
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace {
+
+int errorOf(auto&& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(SeqReader, Tokenizer) {
+  struct Row {
+    const char* name;
+    const char* bytes;
+    std::vector<std::string> fields;
+  };
+  const Row rows[] = {
+      {"quoted comma", "\"a,b\",c\r\n", {"a,b", "c"}},
+      {"line end separates", "1\r\n2\r\n", {"1", "2"}},
+      {"lone LF and CR", "1\n2\r3", {"1", "2", "3"}},
+      {"comma before line end", "1,2,\r\n3\r\n", {"1", "2", "", "3"}},
+      {"blanks skipped", "  1 ,  \"x y\"  ,2", {"1", "x y", "2"}},
+      {"text after closing quote dropped", "\"ab\"cd,3", {"ab", "3"}},
+      {"empty line", "\r\n5", {"", "5"}},
+      {"no final line end", "7", {"7"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    writeBytes(dir.file("f"), r.bytes);
+    seq::Reader reader(dir.file("f"));
+    for (const auto& f : r.fields) EXPECT_EQ(reader.readText(), f);
+    EXPECT_EQ(errorOf([&] { reader.readText(); }), rt::err::InputPastEnd);
+  }
+}
+
+TEST(SeqReader, Conversions) {
+  struct Row {
+    const char* name;
+    const char* bytes;
+    int error;  // 0: reads as expected
+  };
+  const Row rows[] = {
+      {".5", ".5", 0},          {"1E-07", "1E-07", 0},         {"1E+20", "1E+20", 0},
+      {"abc", "abc", rt::err::TypeMismatch},   {"nan", "nan", rt::err::TypeMismatch},
+      {"inf", "inf", rt::err::TypeMismatch},   {"hex", "0x1A", rt::err::TypeMismatch},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    writeBytes(dir.file("f"), r.bytes);
+    seq::Reader reader(dir.file("f"));
+    EXPECT_EQ(errorOf([&] { reader.readDouble(); }), r.error);
+  }
+  TempDir dir;
+  writeBytes(dir.file("f"), ".5,1E-07,1E+20,40000,40000,#TRUE#,#FALSE#,#2006-03-05 15:30:00#,#2006-03-05#,#15:30:00#");
+  seq::Reader reader(dir.file("f"));
+  EXPECT_EQ(reader.readDouble(), 0.5);
+  EXPECT_EQ(reader.readDouble(), 1e-07);
+  EXPECT_EQ(reader.readDouble(), 1e20);
+  EXPECT_EQ(errorOf([&] { reader.readInt16(); }), rt::err::Overflow);  // 40000 into 16 bits
+  EXPECT_EQ(reader.readInt32(), 40000);
+  EXPECT_TRUE(reader.readBool());
+  EXPECT_FALSE(reader.readBool());
+  EXPECT_EQ(reader.readDate().fileText(), "2006-03-05 15:30:00");
+  EXPECT_EQ(reader.readDate().fileText(), "2006-03-05");
+  EXPECT_EQ(reader.readDate().fileText(), "15:30:00");
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_EQ(errorOf([&] { reader.readInt32(); }), rt::err::InputPastEnd);
+}
+
+TEST(SeqReader, MissingFileAndFolder) {
+  TempDir dir;
+  EXPECT_EQ(errorOf([&] { seq::Reader r(dir.file("none")); }), rt::err::FileNotFound);
+  EXPECT_EQ(errorOf([&] { seq::Reader r(dir.path().string()); }), rt::err::FileNotFound);
+  EXPECT_EQ(errorOf([&] { seq::Reader r("/dev/zero"); }), rt::err::FileNotFound);
+}
+
+TEST(SeqReader, UnclosedQuoteIsPastTheEnd) {
+  TempDir dir;
+  writeBytes(dir.file("f"), "1,\"abc");
+  seq::Reader reader(dir.file("f"));
+  EXPECT_EQ(reader.readInt32(), 1);
+  EXPECT_EQ(errorOf([&] { reader.readText(); }), rt::err::InputPastEnd);
+}
+
+TEST(SeqReader, FieldsAcrossBufferBoundaries) {
+  TempDir dir;
+  // Long texts and CR LF pairs land on every offset of the reader's chunks.
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3000; ++i) {
+    std::string text(static_cast<std::size_t>(i * 37 % 500), static_cast<char>('a' + i % 26));
+    bytes += "\"" + text + "\"," + std::to_string(i) + "\r\n";
+    expected.push_back(text);
+  }
+  writeBytes(dir.file("f"), bytes);
+  seq::Reader reader(dir.file("f"));
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_EQ(reader.readText(), expected[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(reader.readInt32(), i);
+  }
+  EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(SeqWriter, WritesTheTextForm) {
+  TempDir dir;
+  const std::string path = dir.file("f");
+  {
+    seq::Writer w(path);
+    w.write({"V0.1", 12});
+    w.write({std::int16_t{3}, 0, "Anpfiff, los!"});
+    w.write({0.5, 1e-7, 1e20, true, false});
+    w.write({rt::DateTime::fromParts(2006, 3, 5, 15, 30, 0), rt::DateTime::fromParts(2006, 3, 5)});
+    w.write({"Sag \"Hallo\"", "Müller €"});
+    w.write({1, 2}, false);
+    w.write({3});
+    w.write({4}, false);
+    w.writeLineEnd();
+    w.close();
+  }
+  EXPECT_EQ(readBytes(path),
+            "\"V0.1\",12\r\n3,0,\"Anpfiff, los!\"\r\n0.5,1E-07,1E+20,#TRUE#,#FALSE#\r\n"
+            "#2006-03-05 15:30:00#,#2006-03-05#\r\n\"Sag 'Hallo'\",\"M\xfcller \x80\"\r\n1,2,3\r\n4,\r\n");
+  seq::Reader r(path);
+  EXPECT_EQ(r.readText(), "V0.1");
+  EXPECT_EQ(r.readInt16(), 12);
+  r.readText(), r.readText(), r.readText();
+  r.readText(), r.readText(), r.readText(), r.readText(), r.readText();
+  r.readText(), r.readText();
+  EXPECT_EQ(r.readText(), "Sag 'Hallo'");
+  EXPECT_EQ(r.readText(), "Müller €");
+  // A record written as two statements reads like one written in one line.
+  EXPECT_EQ(r.readInt32(), 1);
+  EXPECT_EQ(r.readInt32(), 2);
+  EXPECT_EQ(r.readInt32(), 3);
+  EXPECT_EQ(r.readInt32(), 4);
+  EXPECT_EQ(r.readText(), "");  // the comma before the line end
+  EXPECT_TRUE(r.atEnd());
+}
+
+TEST(SeqWriter, DoublesRoundTripBitForBit) {
+  TempDir dir;
+  const double values[] = {0.1, 1.0 / 3.0, 1e-7, 1e20, -0.0, std::numeric_limits<double>::denorm_min(), 0.5};
+  {
+    seq::Writer w(dir.file("f"));
+    for (double v : values) w.write({v});
+    w.close();
+  }
+  seq::Reader r(dir.file("f"));
+  for (double v : values) EXPECT_EQ(std::bit_cast<std::uint64_t>(r.readDouble()), std::bit_cast<std::uint64_t>(v));
+}
+
+TEST(SeqWriter, BooleansIgnoreTheLocale) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  std::setlocale(LC_ALL, "de_DE.UTF-8");  // absent locales leave "C"; the form must not depend on either
+  TempDir dir;
+  {
+    seq::Writer w(dir.file("f"));
+    w.write({true, 0.5});
+    w.close();
+  }
+  EXPECT_EQ(readBytes(dir.file("f")), "#TRUE#,0.5\r\n");
+  seq::Reader r(dir.file("f"));
+  EXPECT_TRUE(r.readBool());
+  EXPECT_EQ(r.readDouble(), 0.5);
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(SeqWriter, AFailedSaveKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.file("f");
+  writeBytes(path, "old");
+  {
+    seq::Writer w(path);
+    w.write({"new"});
+  }  // never closed
+  EXPECT_EQ(readBytes(path), "old");
+}
+
+TEST(SeqWriter, DiskFullSurfacesAtTheWriteAndCanBeRepeated) {
+  seq::Writer w("/dev/full");
+  std::string big(70000, 'x');
+  EXPECT_EQ(errorOf([&] {
+              w.write({big});
+              w.write({big});
+            }),
+            rt::err::DiskFull);
+  EXPECT_EQ(errorOf([&] { w.write({big}); }), rt::err::DiskFull);  // repeating fails again, nothing doubled
+  w.abandon();
+  EXPECT_FALSE(w.isOpen());
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "runtime/Convert.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "runtime/Error.h"
+
+namespace {
+
+int errorOf(auto&& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(Convert, RoundHalfEvenToIntegers) {
+  struct Row {
+    const char* name;
+    double in;
+    int out;
+  };
+  const Row rows[] = {{"2.5", 2.5, 2},     {"3.5", 3.5, 4},   {"-2.5", -2.5, -2}, {"-3.5", -3.5, -4},
+                      {"0.5", 0.5, 0},     {"1.5", 1.5, 2},   {"2.4999", 2.4999, 2}, {"-0.5", -0.5, 0},
+                      {"32767.4", 32767.4, 32767}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(rt::toInt16(r.in), r.out);
+    EXPECT_EQ(rt::toInt32(r.in), r.out);
+  }
+}
+
+TEST(Convert, NarrowingOverflows) {
+  EXPECT_EQ(errorOf([] { rt::toInt16(32767.5); }), rt::err::Overflow);  // rounds to 32768
+  EXPECT_EQ(errorOf([] { rt::toInt16(-32768.5); }), 0);                  // rounds to -32768
+  EXPECT_EQ(errorOf([] { rt::toInt16(40000.0); }), rt::err::Overflow);
+  EXPECT_EQ(errorOf([] { rt::toInt16(std::int64_t{40000}); }), rt::err::Overflow);
+  EXPECT_EQ(errorOf([] { rt::toInt32(2147483647.5); }), rt::err::Overflow);
+  EXPECT_EQ(errorOf([] { rt::toInt32(std::nan("")); }), rt::err::Overflow);
+  EXPECT_EQ(errorOf([] { rt::toInt32(HUGE_VAL); }), rt::err::Overflow);
+  EXPECT_EQ(errorOf([] { rt::toInt64(9223372036854775808.0); }), rt::err::Overflow);
+  EXPECT_EQ(errorOf([] { rt::toSingle(1e300); }), rt::err::Overflow);
+}
+
+TEST(Convert, ParsesNumberTexts) {
+  struct Row {
+    const char* text;
+    double value;
+  };
+  const Row rows[] = {{".5", 0.5},       {"0.5", 0.5},       {"5.", 5.0},      {"-.5", -0.5},  {"+3", 3.0},
+                      {"1E-07", 1e-07},  {"1E+20", 1e20},    {"1e3", 1000.0},  {"  42 ", 42.0}, {"-0", -0.0},
+                      {"1e-400", 0.0},   {"007", 7.0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(rt::parseDouble(r.text), r.value);
+  }
+  EXPECT_TRUE(std::signbit(rt::parseDouble("-0")));
+}
+
+TEST(Convert, RefusesWhatIsNoNumber) {
+  for (const char* text : {"", " ", "abc", "nan", "NaN", "inf", "-inf", "infinity", "0x10", "1e", "1e+", ".", "-",
+                           "1.2.3", "1,5", "12abc", "#TRUE#"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(errorOf([&] { rt::parseDouble(text); }), rt::err::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { rt::parseInt32(text); }), rt::err::TypeMismatch);
+  }
+  EXPECT_EQ(errorOf([] { rt::parseDouble("1e400"); }), rt::err::Overflow);
+}
+
+TEST(Convert, TextToIntegers) {
+  EXPECT_EQ(rt::parseInt16("40"), 40);
+  EXPECT_EQ(rt::parseInt16("-32768"), -32768);
+  EXPECT_EQ(rt::parseInt16("2.5"), 2);
+  EXPECT_EQ(rt::parseInt32("3.5"), 4);
+  EXPECT_EQ(rt::parseInt32("1E3"), 1000);
+  EXPECT_EQ(errorOf([] { rt::parseInt16("40000"); }), rt::err::Overflow);
+  EXPECT_EQ(errorOf([] { rt::parseInt32("99999999999999999999"); }), rt::err::Overflow);
+}
+
+TEST(Convert, DoublesRoundTripBitForBit) {
+  const double values[] = {0.1, 1.0 / 3.0, 1e-7, 1e20, -0.0, std::numeric_limits<double>::denorm_min(),
+                           5e-310, 123456789.123456789, -1.7976931348623157e308, 52.5};
+  for (const double v : values) {
+    const std::string text = rt::formatDouble(v);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(text)), std::bit_cast<std::uint64_t>(v));
+  }
+  EXPECT_EQ(rt::formatDouble(1e20), "1E+20");
+  EXPECT_EQ(rt::formatDouble(1e-7), "1E-07");
+  EXPECT_EQ(rt::formatDouble(0.5), "0.5");
+  EXPECT_EQ(rt::formatDouble(100), "100");
+  EXPECT_EQ(rt::formatSingle(0.1f), "0.1");
+}
+
+}  // namespace

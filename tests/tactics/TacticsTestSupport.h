@@ -1,0 +1,47 @@
+#pragma once
+// Helpers shared by the tactics tests.
+
+#include <cstdint>
+#include <string>
+
+#include "ClassTacticalSetup.h"
+#include "runtime/Error.h"
+
+namespace tactics_test {
+
+// The number of the error the call raises, 0 when it raises none.
+template <class F>
+std::int32_t errorOf(F&& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// A different point for every position, cell and side, so that a value shows where it came from.
+inline ClassCoordinates distinctPoint(std::int32_t position, std::int32_t column, std::int32_t row, bool own) {
+  return {column / 10.0 + position / 1000.0, row / 10.0 + (own ? 0.05 : 0.01), 0};
+}
+
+// A default setup of eleven positions with every point distinct; the change flag is cleared.
+inline void initDistinct(ClassTacticalSetup& setup) {
+  setup.InitSetup(nullptr, nullptr, nullptr, "Test", "", 11);
+  for (bool own : {true, false})
+    for (std::int16_t i = 1; i <= 11; ++i)
+      for (std::int32_t c = 0; c < 7; ++c)
+        for (std::int32_t r = 0; r < 5; ++r) {
+          const ClassCoordinates p = distinctPoint(i, c, r, own);
+          setup.SetCellPosition(i, c, r, own, p.x(), p.y());
+        }
+  setup.RestoreSetup(setup.GetSetupBackup());  // clears the change flag
+}
+
+inline const ClassCoordinates& pointOf(const ClassTacticalSetup& setup, bool own, int position,
+                                       const std::string& key) {
+  const auto& side = own ? setup.OffCoords() : setup.DefCoords();
+  return *side->item(std::to_string(position)).item(key);
+}
+
+}  // namespace tactics_test

@@ -8,20 +8,14 @@
 #include "SeqWriter.h"
 #include "TempDir.h"
 #include "runtime/Error.h"
+#include "ErrorOf.h"
 
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
 namespace {
 
-int errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing_support::errorOf;
 
 std::vector<std::string> sentences(const ClassMatchLog& log) {
   std::vector<std::string> out;

@@ -8,6 +8,7 @@
 #include "SeqWriter.h"
 #include "TempDir.h"
 #include "runtime/Error.h"
+#include "ErrorOf.h"
 
 using testing_support::readBytes;
 using testing_support::TempDir;
@@ -15,14 +16,7 @@ using testing_support::writeBytes;
 
 namespace {
 
-int errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing_support::errorOf;
 
 TEST(SeqReader, Tokenizer) {
   struct Row {

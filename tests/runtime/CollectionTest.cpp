@@ -1,17 +1,11 @@
 #include "runtime/Collection.h"
 
 #include <gtest/gtest.h>
+#include "ErrorOf.h"
 
 namespace {
 
-int errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing_support::errorOf;
 
 TEST(Collection, KeysIgnoreCaseAndItemsCountFromOne) {
   rt::Collection<int> c;

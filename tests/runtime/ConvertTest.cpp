@@ -7,17 +7,11 @@
 #include <limits>
 
 #include "runtime/Error.h"
+#include "ErrorOf.h"
 
 namespace {
 
-int errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing_support::errorOf;
 
 TEST(Convert, RoundHalfEvenToIntegers) {
   struct Row {

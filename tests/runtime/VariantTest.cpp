@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Error.h"
+#include "ErrorOf.h"
 
 namespace {
 
-int errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing_support::errorOf;
 
 TEST(Variant, KindsAndConversions) {
   EXPECT_EQ(rt::Variant().type(), rt::VarType::Empty);

@@ -45,3 +45,41 @@ inline const ClassCoordinates& pointOf(const ClassTacticalSetup& setup, bool own
 }
 
 }  // namespace tactics_test
+
+#include <memory>
+#include <vector>
+
+#include "ClassPlayerFile.h"
+#include "ClassSquadSetup.h"
+
+namespace tactics_test {
+
+inline std::shared_ptr<ClassPlayerFile> makePlayer(const std::string& id, std::int16_t number = 0) {
+  auto p = std::make_shared<ClassPlayerFile>();
+  p->PlayerID(id);
+  p->PlayerNumber(number);
+  return p;
+}
+
+// A squad of eleven positions with distinct points, players 101..(100 + bench) on the bench and nothing changed.
+inline void initSquad(ClassSquadSetup& squad, int bench) {
+  initDistinct(*squad.TacticalSetup());
+  for (int i = 1; i <= bench; ++i) squad.AddToSubstitutes(makePlayer(std::to_string(100 + i), std::int16_t(i)));
+  squad.RestoreSetup(squad.GetSetupBackup());
+}
+
+inline std::vector<std::string> ids(const tactics::PlayerCollection& players) {
+  std::vector<std::string> out;
+  for (const auto& p : players) out.push_back(p->PlayerID());
+  return out;
+}
+
+// "position:ID" of every occupied position, in position order.
+inline std::vector<std::string> lineUp(const ClassSquadSetup& squad) {
+  std::vector<std::string> out;
+  for (std::int16_t i = 1; i <= squad.AllowedPlayers(); ++i)
+    if (const auto p = squad.GetPositionPlayer(i)) out.push_back(std::to_string(i) + ":" + p->PlayerID());
+  return out;
+}
+
+}  // namespace tactics_test

@@ -1,0 +1,89 @@
+#pragma once
+// One club's squad setup: which player stands on which position, who sits on the bench, and the tactical
+// setup that goes with them. The object the tactics editor edits.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ClassCoordinates.h"
+#include "ClassPlayerFile.h"
+#include "ClassTacticalSetup.h"
+#include "SetupBackup.h"
+#include "SetupCollections.h"
+
+class ClassSquadSetup {
+ public:
+  ClassSquadSetup();
+  ClassSquadSetup(const ClassSquadSetup&) = delete;
+  ClassSquadSetup& operator=(const ClassSquadSetup&) = delete;
+  ClassSquadSetup(ClassSquadSetup&&) = default;
+  ClassSquadSetup& operator=(ClassSquadSetup&&) = default;
+
+  const std::string& TeamName() const { return teamName_; }
+  std::int32_t TeamID() const { return teamID_; }
+  // The tactical setup's flag or the line-up's own.
+  bool Changed() const { return playersChanged_ || tacticalSetup_->Changed(); }
+  const std::shared_ptr<ClassTacticalSetup>& TacticalSetup() const { return tacticalSetup_; }
+  // Metres, passed on to the tactical setup; the line-up's flag is not touched.
+  std::int32_t MaxShootingDistance() const { return tacticalSetup_->MaxShootingDistance(); }
+  void MaxShootingDistance(std::int32_t iValue) { tacticalSetup_->MaxShootingDistance(iValue); }
+  std::int32_t MaxPassLength() const { return tacticalSetup_->MaxPassLength(); }
+  void MaxPassLength(std::int32_t iValue) { tacticalSetup_->MaxPassLength(iValue); }
+  std::int16_t AllowedPlayers() const { return allowedPlayers_; }
+  // The position players keyed by PlayerID, in the order they were put on their positions.
+  const tactics::PlayerCollection& Players() const { return players_; }
+  // The bench keyed by the trimmed PlayerID, in the order the players came to it.
+  const tactics::PlayerCollection& Substitutes() const { return substitutes_; }
+
+  // None for an empty position and for a number that is no position.
+  std::shared_ptr<ClassPlayerFile> GetPositionPlayer(std::int16_t iPositionNumber) const;
+  // The first player with that shirt number, position players before the bench; none when nobody wears it.
+  std::shared_ptr<ClassPlayerFile> GetPlayerByNumber(std::int16_t iPlayerNumber) const;
+  // Where the position's player stands for the ball position, interpolated over the ball grid; the ball
+  // position comes back clamped onto the outermost cell centres.
+  std::shared_ptr<ClassCoordinates> GetPlayerPos(std::int16_t iPosNumber, double& iRelBallPosX, double& iRelBallPosY,
+                                                 bool iOwnPossession) const;
+
+  tactics::SetupBackup GetSetupBackup() const;
+  // Puts the snapshot back: points, texts, distances, set-piece takers, line-up and bench. Returns 0.
+  std::int32_t RestoreSetup(const tactics::SetupBackup& iSetupBackup);
+
+  // Writes the setup file, version "V1.0.2"; the file that was there stays when saving fails (2009).
+  void SaveSetupToFile(const std::string& iFileName);
+  // Reads a setup file into a new setup that replaces this one only when the whole file was read and
+  // found sound; with a team ID the file's players are read over. An empty file name does nothing.
+  void LoadSetupFromFile(const std::string& iFileName, std::int32_t iTeamID = -1, const std::string& iTeamName = {},
+                         std::int32_t iSetupNo = -1);
+
+  // Moves of the line-up; each marks it changed.
+  void MovePosition(std::int16_t iPosNumber, const ClassCoordinates& NewCoord, double& RelBallX, double& RelBallY,
+                    bool OwnPossession);
+  // Puts a bench player on a position, sending its former player to the end of the bench. Checks the
+  // position and the bench first and changes nothing when it refuses (2009 or 5).
+  void MoveSubstituteToPlayer(std::int32_t PlayerID, std::int16_t PosNumber);
+  void MovePlayerToSubstitute(std::int16_t PosNumber);
+  void MirrorBallPosSetup(bool iOwnPossession, double iRelBallPosX, double iRelBallPosY,
+                          const tactics::MirrorSettings& iMirrorSettings);
+  void CopyOffToDef();
+  void CopyDefToOff();
+
+  // For the tactics model only.
+
+  // Seats a player on a free position 1..AllowedPlayers (2009 otherwise; 457 for a PlayerID already seated).
+  void AssignPlayerToPosition(const std::shared_ptr<ClassPlayerFile>& iPlayer, std::int16_t iPosition);
+  // Frees the position and removes the player from Players; both must be there (5).
+  void ReleasePosition(const std::string& iPlayerID, std::int16_t iPosition);
+  void AddToSubstitutes(const std::shared_ptr<ClassPlayerFile>& iPlayer);
+  void RemoveFromSubstitutes(const ClassPlayerFile& iPlayer);
+
+ private:
+  std::string teamName_;
+  std::int32_t teamID_ = 0;
+  std::int16_t allowedPlayers_ = 0;
+  tactics::PlayerCollection players_;
+  tactics::PlayerCollection posPlayers_;
+  tactics::PlayerCollection substitutes_;
+  std::shared_ptr<ClassTacticalSetup> tacticalSetup_;
+  bool playersChanged_ = false;
+};

@@ -46,6 +46,11 @@ std::vector<std::string> LiveObjects() {
 
 std::size_t LiveObjectCount() { return registry().size(); }
 
+int model::squadIndex(std::int16_t squad) {
+  if (squad != 0 && squad != 1) rt::raise(rt::err::SubscriptOutOfRange);
+  return squad;
+}
+
 LiveObjectEntry::LiveObjectEntry(const char* className) : id_(NextObjectID(false, {})) {
   registry().emplace(id_, className);
 }

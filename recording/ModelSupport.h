@@ -19,6 +19,11 @@ void ParseVersion(std::string_view text, std::int32_t& major, std::int32_t& mino
 // Each of major, minor and build compared on its own against the bounds; an empty maximum has no upper bound.
 bool VersionInRange(std::string_view version, std::string_view minimum, std::string_view maximum);
 
+namespace model {
+// The array index of squad 0 or 1; 9 for any other number.
+int squadIndex(std::int16_t squad);
+}  // namespace model
+
 // Held by each registered model object: registers it on creation and removes its entry on destruction.
 class LiveObjectEntry {
  public:

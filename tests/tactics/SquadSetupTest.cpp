@@ -6,6 +6,7 @@
 #include "TacticsTestSupport.h"
 
 using tactics_test::errorOf;
+using tactics_test::errorText;
 using tactics_test::ids;
 using tactics_test::initSquad;
 using tactics_test::lineUp;
@@ -103,15 +104,10 @@ TEST(ClassSquadSetup, AssignPlayerToPosition) {
   initSquad(squad, 0);
   squad.AssignPlayerToPosition(makePlayer("7"), 3);
   const auto refusal = [&](std::shared_ptr<ClassPlayerFile> player, std::int16_t position) {
-    try {
-      squad.AssignPlayerToPosition(std::move(player), position);
-    } catch (const rt::Error& e) {
-      return std::to_string(e.number()) + " " + e.source() + " " + e.description();
-    }
-    return std::string("none");
+    return errorText([&] { squad.AssignPlayerToPosition(std::move(player), position); });
   };
-  EXPECT_EQ(refusal(makePlayer("8"), 3), "2009 ClassSquadSetup.AssignPlayerToPosition() Position is already occupied!");
-  EXPECT_EQ(refusal(makePlayer("8"), 12), "2009 ClassSquadSetup.AssignPlayerToPosition() Invalid position number!");
+  EXPECT_EQ(refusal(makePlayer("8"), 3), "2009 ClassSquadSetup.AssignPlayerToPosition(): Position is already occupied!");
+  EXPECT_EQ(refusal(makePlayer("8"), 12), "2009 ClassSquadSetup.AssignPlayerToPosition(): Invalid position number!");
   EXPECT_EQ(refusal(makePlayer("07"), 4).substr(0, 4), "457 ");
   EXPECT_EQ(ids(squad.Players()), Strings{"7"});
   EXPECT_EQ(lineUp(squad), Strings{"3:7"});

@@ -20,6 +20,17 @@ std::int32_t errorOf(F&& f) {
   return 0;
 }
 
+// "number source: description" of the error the call raises, "none" when it raises none.
+template <class F>
+std::string errorText(F&& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return std::to_string(e.number()) + " " + e.source() + ": " + e.description();
+  }
+  return "none";
+}
+
 // A different point for every position, cell and side, so that a value shows where it came from.
 inline ClassCoordinates distinctPoint(std::int32_t position, std::int32_t column, std::int32_t row, bool own) {
   return {column / 10.0 + position / 1000.0, row / 10.0 + (own ? 0.05 : 0.01), 0};

@@ -17,8 +17,6 @@ class ClassSquadSetup {
   ClassSquadSetup();
   ClassSquadSetup(const ClassSquadSetup&) = delete;
   ClassSquadSetup& operator=(const ClassSquadSetup&) = delete;
-  ClassSquadSetup(ClassSquadSetup&&) = default;
-  ClassSquadSetup& operator=(ClassSquadSetup&&) = default;
 
   const std::string& TeamName() const { return teamName_; }
   std::int32_t TeamID() const { return teamID_; }
@@ -78,6 +76,9 @@ class ClassSquadSetup {
   void RemoveFromSubstitutes(const ClassPlayerFile& iPlayer);
 
  private:
+  // A file load replaces the whole state at once.
+  ClassSquadSetup& operator=(ClassSquadSetup&&) = default;
+
   std::string teamName_;
   std::int32_t teamID_ = 0;
   std::int16_t allowedPlayers_ = 0;

@@ -70,9 +70,10 @@ void PictureSurface::arc(double cx, double cy, EllipseRadii radii, double start,
 }
 
 void PictureSurface::dot(double x, double y, const Pen& pen) {
-  QPainter p(&image_);
-  p.setPen(qtPen(pen));
-  p.drawPoint(map(x, y));
+  // A square of the line width, centred on the point (an aliased round pen of two pixels draws only one).
+  const QPointF c = map(x, y);
+  const double half = pen.width / 2.0;
+  QPainter(&image_).fillRect(QRectF(c.x() - half, c.y() - half, pen.width, pen.width), toQColor(pen.colour));
 }
 
 }  // namespace forms

@@ -1,5 +1,6 @@
 #include "RecordingSurface.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "runtime/Convert.h"
@@ -15,7 +16,7 @@ std::string colourText(Colour c) {
 
 std::string numbers(std::initializer_list<double> values) {
   std::string out;
-  for (double v : values) out += " " + rt::formatDouble(v);
+  for (double v : values) out += " " + rt::formatDouble(std::round(v * 1000) / 1000 + 0.0);
   return out;
 }
 

@@ -29,7 +29,7 @@ class RecordingSurface : public DrawingSurface {
   RecordingSurface(double scaleWidth, double scaleHeight) : DrawingSurface(scaleWidth, scaleHeight) {}
 
   const std::vector<Shape>& shapes() const { return shapes_; }
-  // One line per shape ("box 0 0 700 900 w2 #ffffff"), for readable failures.
+  // One line per shape, numbers rounded to thousandths ("box 0 0 700 900 w2 #ffffff"), for readable tests.
   std::string text() const;
 
  private:

@@ -75,8 +75,8 @@ TEST(DrawingSurface, ResolvesColoursFillsAndShapes) {
             "box 1 2 3 4 w2 #ffffff fill #ff0000\n"
             "ellipse 350 450 91.5 91.5 w2 #ffffff fill #ff0000\n"
             "ellipse 350 450 5 10 w2 #ffffff\n"
-            "arc 0 0 15 15 4.71238898038469 6.283185307179586 w2 #ffffff\n"
-            "arc 5 6 7 7 3.141592653589793 6.283185307179586 w2 #ffffff\n"
+            "arc 0 0 15 15 4.712 6.283 w2 #ffffff\n"
+            "arc 5 6 7 7 3.142 6.283 w2 #ffffff\n"
             "dot 350 110 w2 #ffffff\n"
             "dot 1 1 w2 #ff0000\n");
 }
@@ -143,9 +143,11 @@ TEST_F(PictureSurfaceTest, EllipsesArcsAndDots) {
   EXPECT_EQ(arcs.image().pixelColor(10, 50), Qt::white);
   EXPECT_EQ(arcs.image().pixelColor(50, 90), Qt::white);
 
-  s.Circle(150, 150, 0);  // a dot of the line width at pixel 10, 10
-  EXPECT_EQ(at(10, 10), Qt::white);
-  EXPECT_EQ(at(13, 13), forms::toQColor(kGreen));
+  s.Circle(150, 150, 0);  // a dot of the line width: pixels 9 and 10 both ways
+  for (int x : {9, 10})
+    for (int y : {9, 10}) EXPECT_EQ(at(x, y), Qt::white) << x << "," << y;
+  EXPECT_EQ(at(11, 10), forms::toQColor(kGreen));
+  EXPECT_EQ(at(8, 10), forms::toQColor(kGreen));
 }
 
 }  // namespace

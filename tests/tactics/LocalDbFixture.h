@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,19 @@ namespace tactics_test {
 
 class LocalDbTest : public ::testing::Test {
  protected:
-  LocalDbTest() : db(tactics::createLocalDatabase(file)) {}
+  LocalDbTest() : db(copyOfEmptyDatabase(file)) {}
+
+  // Copies of one empty database built once per test program: building it anew costs several flushes to disk.
+  static std::shared_ptr<dao::Database> copyOfEmptyDatabase(const std::string& path) {
+    static const testing_support::TempDir templateDir;
+    static const std::string templateFile = [] {
+      const std::string f = templateDir.file("empty.db");
+      tactics::createLocalDatabase(f)->Close();
+      return f;
+    }();
+    std::filesystem::copy_file(templateFile, path);
+    return dao::Database::openFile(path);
+  }
 
   // The number of rows a query returns.
   int count(const std::string& sql, const dao::Params& params = {}) {

@@ -8,6 +8,7 @@ std::string describe(std::int32_t number) {
   switch (number) {
     case err::InvalidArgument: return "Invalid procedure call or argument";
     case err::Overflow: return "Overflow";
+    case err::OutOfMemory: return "Out of memory";
     case err::SubscriptOutOfRange: return "Subscript out of range";
     case err::DivisionByZero: return "Division by zero";
     case err::TypeMismatch: return "Type mismatch";
@@ -21,7 +22,10 @@ std::string describe(std::int32_t number) {
     case err::ObjectNotSet: return "Object variable or With block variable not set";
     case err::InvalidUseOfNull: return "Invalid use of Null";
     case err::ControlArrayElementMissing: return "Control array element doesn't exist";
+    case err::ObjectAlreadyLoaded: return "Object already loaded";
+    case err::DesignTimeControl: return "Can't unload controls created at design time";
     case err::InvalidPropertyValue: return "Invalid property value";
+    case err::ModelessFromModal: return "Can't show non-modal form when modal form is displayed";
     case err::CannotCreateObject: return "ActiveX component can't create object";
     case err::DuplicateKey: return "This key is already associated with an element of this collection";
     default: return "Application-defined or object-defined error";

@@ -11,6 +11,7 @@ namespace rt {
 namespace err {
 inline constexpr std::int32_t InvalidArgument = 5;
 inline constexpr std::int32_t Overflow = 6;
+inline constexpr std::int32_t OutOfMemory = 7;
 inline constexpr std::int32_t SubscriptOutOfRange = 9;
 inline constexpr std::int32_t DivisionByZero = 11;
 inline constexpr std::int32_t TypeMismatch = 13;
@@ -24,7 +25,10 @@ inline constexpr std::int32_t PathNotFound = 76;
 inline constexpr std::int32_t ObjectNotSet = 91;
 inline constexpr std::int32_t InvalidUseOfNull = 94;
 inline constexpr std::int32_t ControlArrayElementMissing = 340;
+inline constexpr std::int32_t ObjectAlreadyLoaded = 360;
+inline constexpr std::int32_t DesignTimeControl = 362;
 inline constexpr std::int32_t InvalidPropertyValue = 380;
+inline constexpr std::int32_t ModelessFromModal = 401;
 inline constexpr std::int32_t CannotCreateObject = 429;
 inline constexpr std::int32_t DuplicateKey = 457;
 }  // namespace err

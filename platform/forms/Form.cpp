@@ -1,0 +1,135 @@
+#include "Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
+
+#include "Twips.h"
+#include "Unhandled.h"
+#include "runtime/Error.h"
+
+namespace forms {
+
+namespace {
+
+int& modalCount() {
+  static int n = 0;
+  return n;
+}
+
+class ModalScope {
+ public:
+  ModalScope() { ++modalCount(); }
+  ~ModalScope() { --modalCount(); }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+};
+
+// The character code of a typed key, 0 for keys that type nothing.
+int keyAsciiOf(const QKeyEvent& e) {
+  const QString text = e.text();
+  if (text.size() != 1) return 0;
+  const char16_t c = text.front().unicode();
+  return c < 256 ? c : 0;
+}
+
+}  // namespace
+
+Form::Form(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) {
+  setCentralWidget(client_);
+  client_->setAutoFillBackground(true);
+  qApp->installEventFilter(this);
+}
+
+Form::~Form() { qApp->removeEventFilter(this); }
+
+void Form::backColor(const QColor& color) {
+  QPalette p = client_->palette();
+  p.setColor(QPalette::Window, color);
+  client_->setPalette(p);
+}
+
+void Form::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  try {
+    formLoad();
+  } catch (...) {
+    loaded_ = false;
+    hide();
+    throw;
+  }
+}
+
+void Form::showModal() {
+  load();
+  if (!loaded_) return;  // unloaded itself while loading
+  ModalScope scope;
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  if (loaded_) loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+}
+
+void Form::showModeless() {
+  if (modalCount() > 0 && !isVisible()) rt::raise(rt::err::ModelessFromModal, objectName().toStdString());
+  load();
+  if (loaded_) show();
+}
+
+bool Form::unload() { return !loaded_ || runUnload(UnloadMode::Code); }
+
+bool Form::runUnload(UnloadMode mode) {
+  bool cancel = false;
+  guarded([&] { formQueryUnload(cancel, mode); });
+  if (cancel) return false;
+  guarded([&] { formUnload(); });
+  loaded_ = false;
+  hide();
+  if (modalLoop_) modalLoop_->quit();
+  return true;
+}
+
+bool Form::event(QEvent* e) {
+  if (e->type() == QEvent::Show) refitWindow(*this);
+  if (e->type() == QEvent::WindowActivate && loaded_) guarded([this] { formActivate(); });
+  return QMainWindow::event(e);
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (!loaded_ || runUnload(UnloadMode::ControlMenu))
+    e->accept();
+  else
+    e->ignore();
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (loaded_) guarded([this] { formResize(); });
+}
+
+// Sees a key once, on its way to the widget with the focus (the window itself when none has it).
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || !keyPreview_ || !loaded_ || !isActiveWindow()) return false;
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+  if (watched != target || target->window() != this) return false;
+  int keyAscii = keyAsciiOf(*static_cast<QKeyEvent*>(e));
+  if (keyAscii == 0) return false;
+  guarded([&] { formKeyPress(keyAscii); });
+  return keyAscii == 0;
+}
+
+int modalDepth() { return modalCount(); }
+
+int execModal(QDialog& dialog) {
+  ModalScope scope;
+  return dialog.exec();
+}
+
+void doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace forms

@@ -1,0 +1,66 @@
+#pragma once
+// A window in the original style: loaded once before it is first shown (its Load handling may fail the
+// show), shown modally or modeless, with Activate, key preview (the window sees each typed character before
+// the control with the focus), Resize, and a closing query that may refuse before the window unloads.
+// The controls sit on client(), below the menu bar.
+
+#include <QMainWindow>
+
+class QDialog;
+class QEventLoop;
+
+namespace forms {
+
+// Why a window is being closed (the platform's numbers).
+enum class UnloadMode { ControlMenu = 0, Code = 1, AppWindows = 2, TaskManager = 3 };
+
+class Form : public QMainWindow {
+ public:
+  explicit Form(QWidget* parent = nullptr);
+  ~Form() override;
+
+  QWidget& client() const { return *client_; }
+  void backColor(const QColor& color);
+
+  // Runs the Load handling unless the window is loaded; a failure there unloads it and passes on.
+  void load();
+  bool isLoaded() const { return loaded_; }
+  // Loads, shows modally and returns when the window has unloaded.
+  void showModal();
+  // Loads and shows without blocking; 401 while a modal window is shown.
+  void showModeless();
+  // Closes from code: false when the closing query refused.
+  bool unload();
+  void keyPreview(bool on) { keyPreview_ = on; }
+
+ protected:
+  virtual void formLoad() {}
+  virtual void formActivate() {}
+  // keyAscii 0 on return swallows the key.
+  virtual void formKeyPress(int& keyAscii) { (void)keyAscii; }
+  virtual void formResize() {}
+  virtual void formQueryUnload(bool& cancel, UnloadMode mode) { (void)cancel, (void)mode; }
+  virtual void formUnload() {}
+
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  bool runUnload(UnloadMode mode);
+
+  QWidget* client_;
+  QEventLoop* modalLoop_ = nullptr;
+  bool loaded_ = false;
+  bool keyPreview_ = false;
+};
+
+// The number of windows shown modally right now (forms and dialogs run through execModal).
+int modalDepth();
+// Runs a dialog modally, counted as a modal window.
+int execModal(QDialog& dialog);
+// Lets the window system deliver what is pending (repaints, input, timers) and returns.
+void doEvents();
+
+}  // namespace forms

@@ -1,0 +1,25 @@
+#pragma once
+// A label as the windows use it: plain text (never markup), transparent by default, optionally sized to its
+// text whenever the caption changes.
+
+#include <QColor>
+#include <QLabel>
+#include <string>
+
+namespace forms {
+
+class Label : public QLabel {
+ public:
+  explicit Label(QWidget* parent, const std::string& caption = {});
+
+  std::string caption() const { return text().toStdString(); }
+  void caption(const std::string& text);
+  bool autoSize() const { return autoSize_; }
+  void autoSize(bool on);
+  void foreColor(const QColor& color);
+
+ private:
+  bool autoSize_ = false;
+};
+
+}  // namespace forms

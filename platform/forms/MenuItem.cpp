@@ -1,0 +1,34 @@
+#include "MenuItem.h"
+
+#include "Unhandled.h"
+
+namespace forms {
+
+MenuItem::MenuItem(QMenu& menu, const std::string& caption, const QKeySequence& shortcut)
+    : action_(menu.addAction(QString::fromStdString(caption))), owned_(true) {
+  action_->setShortcut(shortcut);
+  action_->setCheckable(true);
+  connectAction();
+}
+
+MenuItem::MenuItem(QMenu& menu) : action_(menu.menuAction()), owned_(false) {
+  QObject::connect(&menu, &QMenu::aboutToShow, action_, [this] { guarded([this] { Click(); }); });
+}
+
+MenuItem::~MenuItem() {
+  if (owned_ && action_) delete action_.data();
+}
+
+void MenuItem::checked(bool on) {
+  checked_ = on;
+  action_->setChecked(on);
+}
+
+void MenuItem::connectAction() {
+  QObject::connect(action_, &QAction::triggered, action_, [this] {
+    action_->setChecked(checked_);  // Qt flips checkable entries by itself; only code sets the mark
+    guarded([this] { Click(); });
+  });
+}
+
+}  // namespace forms

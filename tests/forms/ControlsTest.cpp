@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "ErrorOf.h"
+#include "forms/CheckBox.h"
+#include "forms/IntervalTimer.h"
+#include "forms/Label.h"
+#include "forms/ProgressBar.h"
+#include "forms/Slider.h"
+
+namespace {
+
+// A slider on a shown window with a log of its events.
+struct SliderFixture {
+  QWidget window;
+  forms::Slider slider{&window};
+  std::string log;
+  SliderFixture() {
+    window.resize(400, 60);
+    slider.setGeometry(0, 0, 400, 30);
+    slider.setRange(0, 100);
+    slider.Scroll.connect([this] { log += "S" + std::to_string(slider.value()) + " "; });
+    slider.Change.connect([this] { log += "C" + std::to_string(slider.value()) + " "; });
+    window.show();
+    slider.setFocus();
+  }
+  QPoint thumbAt(int value) const {
+    const int span = slider.width() - 20;  // thumb half-widths at both ends, roughly
+    return {10 + span * value / 100, slider.height() / 2};
+  }
+};
+
+}  // namespace
+
+TEST(Slider, TheProgramsOwnChangesRaiseOnlyChange) {
+  SliderFixture f;
+  f.slider.setValue(40);
+  f.slider.setValue(40);
+  f.slider.setRange(50, 60);  // moves the value into the new range
+  f.slider.setRange(0, 100);  // does not move it
+  EXPECT_EQ(f.log, "C40 C50 ");
+}
+
+TEST(Slider, KeysRaiseScrollThenChange) {
+  SliderFixture f;
+  f.slider.smallChange(1);
+  f.slider.largeChange(5);
+  f.slider.setValue(10);
+  f.log.clear();
+  QTest::keyClick(&f.slider, Qt::Key_Right);
+  QTest::keyClick(&f.slider, Qt::Key_PageUp);
+  QTest::keyClick(&f.slider, Qt::Key_Home);
+  QTest::keyClick(&f.slider, Qt::Key_Home);  // already there: nothing
+  f.slider.setValue(3);
+  EXPECT_EQ(f.log, "S11 C11 S16 C16 S0 C0 C3 ");
+}
+
+TEST(Slider, ADragScrollsAsItMovesAndChangesOnceOnRelease) {
+  SliderFixture f;
+  const QRect handle = f.slider.rect();
+  (void)handle;
+  QTest::mousePress(&f.slider, Qt::LeftButton, {}, f.thumbAt(0));
+  QTest::mouseMove(&f.slider, f.thumbAt(30));
+  QTest::mouseMove(&f.slider, f.thumbAt(60));
+  QTest::mouseRelease(&f.slider, Qt::LeftButton, {}, f.thumbAt(60));
+  ASSERT_FALSE(f.log.empty());
+  // Every step of the drag scrolls, the release changes once, at the value where it ended.
+  const std::string change = "C" + std::to_string(f.slider.value()) + " ";
+  EXPECT_TRUE(f.log.ends_with(change)) << f.log;
+  EXPECT_EQ(f.log.find('C'), f.log.size() - change.size()) << f.log;
+  EXPECT_GE(std::count(f.log.begin(), f.log.end(), 'S'), 2) << f.log;
+  EXPECT_GT(f.slider.value(), 40);
+}
+
+TEST(ProgressBar, APositionOutsideTheRangeIsRefused) {
+  QWidget w;
+  forms::ProgressBar bar(&w);
+  bar.position(33.5);
+  EXPECT_EQ(bar.position(), 33.5);
+  EXPECT_EQ(bar.value(), 33);
+  for (double bad : {-0.1, 100.1, std::nan("")}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(testing_support::errorOf([&] { bar.position(bad); }), rt::err::InvalidPropertyValue);
+    EXPECT_EQ(bar.position(), 33.5);
+  }
+  bar.position(100);
+  EXPECT_EQ(bar.value(), 100);
+  EXPECT_FALSE(bar.isTextVisible());
+}
+
+TEST(CheckBox, EveryChangeOfTheValueClicks) {
+  QWidget w;
+  forms::CheckBox box(&w, "Pause");
+  int clicks = 0;
+  box.Click.connect([&] { ++clicks; });
+  box.value(1);
+  box.value(1);
+  box.value(0);
+  w.show();
+  QTest::mouseClick(&box, Qt::LeftButton);
+  EXPECT_EQ(box.value(), 1);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(testing_support::errorOf([&] { box.value(2); }), rt::err::InvalidPropertyValue);
+}
+
+TEST(IntervalTimer, FiresOnlyWhileOnWithAnInterval) {
+  forms::IntervalTimer timer(nullptr, 0);
+  int ticks = 0;
+  timer.Timer.connect([&] { ++ticks; });
+  timer.enabled(true);
+  QTest::qWait(20);
+  EXPECT_EQ(ticks, 0) << "an interval of 0 never fires";
+  timer.interval(5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+  timer.enabled(false);
+  const int stopped = ticks;
+  QTest::qWait(20);
+  EXPECT_EQ(ticks, stopped);
+  EXPECT_EQ(timer.interval(), 5);
+}
+
+TEST(Label, ShowsPlainTextAndSizesItselfWhenAsked) {
+  QWidget w;
+  forms::Label label(&w, "<b>x</b>");
+  EXPECT_EQ(label.textFormat(), Qt::PlainText);
+  label.setGeometry(0, 0, 5, 5);
+  label.caption("Pause");
+  EXPECT_EQ(label.size(), QSize(5, 5));
+  label.autoSize(true);
+  const QSize small = label.size();
+  label.caption("Eine viel längere Pause");
+  EXPECT_GT(label.width(), small.width());
+  EXPECT_EQ(label.caption(), "Eine viel längere Pause");
+}

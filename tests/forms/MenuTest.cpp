@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ErrorOf.h"
+#include "forms/MenuItem.h"
+#include "forms/MenuItemArray.h"
+
+namespace {
+
+std::vector<std::string> captions(const QMenu& menu) {
+  std::vector<std::string> out;
+  for (const QAction* a : menu.actions())
+    if (a->isVisible()) out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  return out;
+}
+
+}  // namespace
+
+TEST(MenuItem, ChoosingClicksButLeavesTheCheckMarkToTheCode) {
+  QMenu menu;
+  forms::MenuItem pause(menu, "Pause", Qt::Key_F12);
+  int clicks = 0;
+  pause.Click.connect([&] {
+    ++clicks;
+    EXPECT_FALSE(pause.action()->isChecked()) << "not flipped before the handler runs";
+  });
+  pause.trigger();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(pause.checked());
+  pause.checked(true);
+  pause.Click.disconnectAll();
+  pause.trigger();
+  EXPECT_TRUE(pause.action()->isChecked());
+  pause.enabled(false);
+  pause.Click.connect([&] { ++clicks; });
+  pause.trigger();
+  EXPECT_EQ(clicks, 1) << "a disabled entry does nothing";
+  EXPECT_EQ(pause.action()->shortcut(), QKeySequence(Qt::Key_F12));
+}
+
+TEST(MenuItem, AMenuOfTheBarClicksWhenItOpens) {
+  QMenuBar bar;
+  QMenu* view = bar.addMenu("View");
+  forms::MenuItem item(*view);
+  int clicks = 0;
+  item.Click.connect([&] { ++clicks; });
+  emit view->aboutToShow();
+  EXPECT_EQ(clicks, 1);
+  item.enabled(false);
+  EXPECT_FALSE(view->menuAction()->isEnabled());
+}
+
+TEST(MenuItemArray, ElementsLoadInIndexOrderAndUnloadAgain) {
+  QMenu menu;
+  menu.addAction("Pause");
+  menu.addSeparator();
+  forms::MenuItemArray nav(menu, "Start of match");
+  menu.addAction("After");
+  for (int i : {1, 3, 2}) {
+    forms::MenuItem& item = nav.load(i);
+    EXPECT_FALSE(item.visible());
+    EXPECT_EQ(item.caption(), "Start of match");
+    item.caption("Tor " + std::to_string(i));
+    item.tag(std::to_string(i * 10));
+    item.visible(true);
+  }
+  EXPECT_EQ(captions(menu), (std::vector<std::string>{"Pause", "-", "Start of match", "Tor 1", "Tor 2", "Tor 3",
+                                                       "After"}));
+  std::vector<int> clicked;
+  nav.Click.connect([&](int index) { clicked.push_back(index); });
+  nav.item(2).trigger();
+  nav.item(0).trigger();
+  EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
+  EXPECT_EQ(nav.item(3).tag(), "30");
+  EXPECT_EQ(nav.ubound(), 3);
+
+  struct Row {
+    const char* name;
+    std::function<void()> call;
+    int error;
+  };
+  const Row rows[] = {
+      {"load twice", [&] { nav.load(2); }, rt::err::ObjectAlreadyLoaded},
+      {"unload design element", [&] { nav.unload(0); }, rt::err::DesignTimeControl},
+      {"unload missing", [&] { nav.unload(7); }, rt::err::ControlArrayElementMissing},
+      {"item missing", [&] { nav.item(4); }, rt::err::ControlArrayElementMissing},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(testing_support::errorOf(row.call), row.error);
+  }
+  nav.unload(2);
+  nav.unload(1);
+  EXPECT_EQ(nav.indexes(), (std::vector<int>{0, 3}));
+  EXPECT_EQ(captions(menu), (std::vector<std::string>{"Pause", "-", "Start of match", "Tor 3", "After"}));
+}

@@ -66,11 +66,8 @@ void ClientConnection::next() {
         else
           QTimer::singleShot(step.pause, this, &ClientConnection::next);
         return;
-      case DeliveryStep::Action::Close:
-        socket_->disconnectFromHost();
-        return;
-      case DeliveryStep::Action::StayOpen:
-        return;
+      case DeliveryStep::Action::Close: socket_->disconnectFromHost(); return;
+      case DeliveryStep::Action::StayOpen: return;
       case DeliveryStep::Action::Endless:
         --step_;
         pumpEndless();
@@ -82,7 +79,8 @@ void ClientConnection::next() {
 void ClientConnection::pumpEndless() {
   if (!connected()) return;
   const DeliveryStep& step = plan_[step_];
-  if (socket_->bytesToWrite() < EndlessBacklog) socket_->write(step.bytes.data(), static_cast<qint64>(step.bytes.size()));
+  if (socket_->bytesToWrite() < EndlessBacklog)
+    socket_->write(step.bytes.data(), static_cast<qint64>(step.bytes.size()));
   QTimer::singleShot(step.pause, this, &ClientConnection::pumpEndless);
 }
 

@@ -2,7 +2,6 @@
 // One client's connection: reads its one request, then delivers the answer step by step.
 
 #include <QObject>
-
 #include <string>
 
 #include "DeliveryPlan.h"

@@ -72,7 +72,8 @@ ResultValue wireValue(sqlite3_stmt* stmt, int column) {
     case SQLITE_FLOAT: return plainDecimal(sqlite3_column_double(stmt, column));
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-      return rt::fromCp1252(std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
+      return rt::fromCp1252(
+          std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
     }
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -112,8 +113,7 @@ void concatFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 void requireSingleStatement(std::string_view tail) {
   for (const char c : tail)
-    if (c != ';' && c != ' ' && c != '\t' && c != '\r' && c != '\n')
-      throw Refusal("Only one statement is allowed.");
+    if (c != ';' && c != ' ' && c != '\t' && c != '\r' && c != '\n') throw Refusal("Only one statement is allowed.");
 }
 
 std::optional<std::int64_t> integerValue(std::string_view text) {
@@ -223,16 +223,13 @@ int Database::authorize(void* self, int action, const char* a, const char*, cons
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-      return SQLITE_OK;
+    case SQLITE_RECURSIVE: return SQLITE_OK;
     case SQLITE_READ:
       // The engine names no database when it reads no column of the table (COUNT(*), a key-only scan).
-      return a && (!db || std::string_view(db) == "main") && static_cast<Database*>(self)->isGameTable(a)
-                 ? SQLITE_OK
-                 : SQLITE_DENY;
+      return a && (!db || std::string_view(db) == "main") && static_cast<Database*>(self)->isGameTable(a) ? SQLITE_OK
+                                                                                                          : SQLITE_DENY;
     default:
-      return access.mode == Mode::Write && action == access.action && a && access.table == a ? SQLITE_OK
-                                                                                             : SQLITE_DENY;
+      return access.mode == Mode::Write && action == access.action && a && access.table == a ? SQLITE_OK : SQLITE_DENY;
   }
 }
 

@@ -32,7 +32,8 @@ DeliveryPlan pieces(const std::string& answer, std::vector<std::size_t> cuts, st
 
 DeliveryPlan endless(std::chrono::milliseconds pause) {
   std::string start = httpHead(200, std::nullopt, Closing::Close);
-  start += ackAnswer("OK") + "<QUERYRESULT><QUERYSTRUCTURE><FIELD TYPE=\"string\" TABLE=\"\" FLAGS=\"\">Endless"
+  start += ackAnswer("OK") +
+           "<QUERYRESULT><QUERYSTRUCTURE><FIELD TYPE=\"string\" TABLE=\"\" FLAGS=\"\">Endless"
            "</FIELD></QUERYSTRUCTURE><QUERYDATA>";
   std::string rows;
   for (int i = 0; i < 100; ++i) rows += "<DATAROW><VALUE>endless</VALUE></DATAROW>";
@@ -44,27 +45,19 @@ DeliveryPlan endless(std::chrono::milliseconds pause) {
 DeliveryPlan planDelivery(const std::string& answer, const Fault& fault) {
   const std::chrono::milliseconds pause = fault.effectivePause();
   switch (fault.kind) {
-    case Fault::Kind::SplitAnswer:
-      return pieces(answer, fault.splitAt, pause);
-    case Fault::Kind::HeaderFirst:
-      return pieces(answer, {headLength(answer)}, pause);
-    case Fault::Kind::Delay:
-      return {wait(pause), write(answer), close()};
+    case Fault::Kind::SplitAnswer: return pieces(answer, fault.splitAt, pause);
+    case Fault::Kind::HeaderFirst: return pieces(answer, {headLength(answer)}, pause);
+    case Fault::Kind::Delay: return {wait(pause), write(answer), close()};
     case Fault::Kind::Trickle: {
       std::vector<std::size_t> cuts;
       for (std::size_t cut = fault.chunk; cut < answer.size(); cut += fault.chunk) cuts.push_back(cut);
       return pieces(answer, std::move(cuts), pause);
     }
-    case Fault::Kind::Endless:
-      return endless(pause);
-    case Fault::Kind::Silence:
-      return {{Action::StayOpen, {}, {}}};
-    case Fault::Kind::KeepAlive:
-      return {write(answer), {Action::StayOpen, {}, {}}};
-    case Fault::Kind::CloseWithoutAnswer:
-      return {close()};
-    default:
-      return {write(answer), close()};
+    case Fault::Kind::Endless: return endless(pause);
+    case Fault::Kind::Silence: return {{Action::StayOpen, {}, {}}};
+    case Fault::Kind::KeepAlive: return {write(answer), {Action::StayOpen, {}, {}}};
+    case Fault::Kind::CloseWithoutAnswer: return {close()};
+    default: return {write(answer), close()};
   }
 }
 

@@ -9,17 +9,18 @@ namespace zolserver {
 namespace {
 
 constexpr std::pair<std::string_view, Fault::Kind> KindNames[] = {
-    {"split", Fault::Kind::SplitAnswer},   {"header-first", Fault::Kind::HeaderFirst},
-    {"delay", Fault::Kind::Delay},         {"silence", Fault::Kind::Silence},
-    {"trickle", Fault::Kind::Trickle},     {"endless", Fault::Kind::Endless},
-    {"404", Fault::Kind::NotFound},        {"500", Fault::Kind::FatalError},
-    {"garbage", Fault::Kind::Garbage},     {"session-timeout", Fault::Kind::SessionTimeout},
+    {"split", Fault::Kind::SplitAnswer},    {"header-first", Fault::Kind::HeaderFirst},
+    {"delay", Fault::Kind::Delay},          {"silence", Fault::Kind::Silence},
+    {"trickle", Fault::Kind::Trickle},      {"endless", Fault::Kind::Endless},
+    {"404", Fault::Kind::NotFound},         {"500", Fault::Kind::FatalError},
+    {"garbage", Fault::Kind::Garbage},      {"session-timeout", Fault::Kind::SessionTimeout},
     {"keep-alive", Fault::Kind::KeepAlive}, {"close", Fault::Kind::CloseWithoutAnswer},
     {"error", Fault::Kind::ErrorAnswer},
 };
 
 [[noreturn]] void malformed(std::string_view faultText, std::string_view why) {
-  rt::raise(rt::err::InvalidArgument, "Fault.parse", "Bad fault \"" + std::string(faultText) + "\": " + std::string(why));
+  rt::raise(rt::err::InvalidArgument, "Fault.parse",
+            "Bad fault \"" + std::string(faultText) + "\": " + std::string(why));
 }
 
 std::size_t number(std::string_view faultText, std::string_view text) {

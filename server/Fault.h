@@ -31,12 +31,12 @@ struct Fault {
   static constexpr std::chrono::milliseconds Held{-1};
 
   Kind kind = Kind::None;
-  std::vector<std::size_t> splitAt;              // byte positions in the whole answer, header included
+  std::vector<std::size_t> splitAt;                // byte positions in the whole answer, header included
   std::optional<std::chrono::milliseconds> pause;  // unset: 2 ms for Trickle, 10 ms for Endless, else 50 ms
-  std::size_t chunk = 1;                         // Trickle
-  std::string text;                              // ErrorAnswer
-  int requests = 0;                              // how many requests it spoils; 0: all until cleared
-  std::string script;                            // only requests for this script; empty: all five
+  std::size_t chunk = 1;                           // Trickle
+  std::string text;                                // ErrorAnswer
+  int requests = 0;                                // how many requests it spoils; 0: all until cleared
+  std::string script;                              // only requests for this script; empty: all five
 
   std::chrono::milliseconds effectivePause() const;
   // Whether it spoils a request for the script (a session timeout never spoils a login).

@@ -13,8 +13,7 @@ bool isToken(std::string_view text) {
   if (text.empty()) return false;
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u <= 32 || u >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(c) != std::string_view::npos)
-      return false;
+    if (u <= 32 || u >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(c) != std::string_view::npos) return false;
   }
   return true;
 }

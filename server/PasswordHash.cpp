@@ -11,10 +11,9 @@ constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 
 QByteArray derive(std::string_view password, std::string_view salt, int iterations) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                            QByteArray(password.data(), static_cast<qsizetype>(password.size())),
-                                            QByteArray(salt.data(), static_cast<qsizetype>(salt.size())),
-                                            iterations, HashBytes);
+  return QPasswordDigestor::deriveKeyPbkdf2(
+      QCryptographicHash::Sha256, QByteArray(password.data(), static_cast<qsizetype>(password.size())),
+      QByteArray(salt.data(), static_cast<qsizetype>(salt.size())), iterations, HashBytes);
 }
 
 bool equalInConstantTime(const QByteArray& a, std::string_view b) {

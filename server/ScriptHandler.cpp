@@ -63,8 +63,7 @@ std::string ScriptHandler::setSession(const std::vector<FormField>& parameters,
   const std::string& password = required(parameters, "pass");
   const auto stored = database_.passwordHash(user);
   if (!stored) spendVerificationTime(password);
-  if (!stored || !verifyPassword(password, *stored))
-    return errAnswer("Login failed: wrong user name or password.");
+  if (!stored || !verifyPassword(password, *stored)) return errAnswer("Login failed: wrong user name or password.");
   return ackAnswer(sessions_.open(sessionIdleTime));
 }
 

@@ -98,25 +98,14 @@ DeliveryPlan ServerCore::answer(std::string_view received, const ParsedRequest& 
   const Fault fault = control_->takeFault(script).value_or(Fault{});
   std::string answer;
   switch (fault.kind) {
-    case Fault::Kind::NotFound:
-      answer = httpAnswer(404, errorPage(404));
-      break;
-    case Fault::Kind::FatalError:
-      answer = httpAnswer(500, phpFatalErrorPage(script));
-      break;
-    case Fault::Kind::Garbage:
-      answer = garbageAnswer();
-      break;
-    case Fault::Kind::SessionTimeout:
-      answer = httpAnswer(200, rt::toCp1252(errAnswer(SessionTimeoutMessage)));
-      break;
-    case Fault::Kind::ErrorAnswer:
-      answer = httpAnswer(200, rt::toCp1252(errAnswer(fault.text)));
-      break;
+    case Fault::Kind::NotFound: answer = httpAnswer(404, errorPage(404)); break;
+    case Fault::Kind::FatalError: answer = httpAnswer(500, phpFatalErrorPage(script)); break;
+    case Fault::Kind::Garbage: answer = garbageAnswer(); break;
+    case Fault::Kind::SessionTimeout: answer = httpAnswer(200, rt::toCp1252(errAnswer(SessionTimeoutMessage))); break;
+    case Fault::Kind::ErrorAnswer: answer = httpAnswer(200, rt::toCp1252(errAnswer(fault.text))); break;
     case Fault::Kind::Silence:
     case Fault::Kind::CloseWithoutAnswer:
-    case Fault::Kind::Endless:
-      break;
+    case Fault::Kind::Endless: break;
     default: {
       const std::string body = scripts_->run(script, *parameters, control_->sessionIdleTime());
       answer = httpAnswer(200, rt::toCp1252(body),

@@ -5,7 +5,6 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
-
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -26,8 +25,8 @@ class Database;
 class ScriptHandler;
 
 struct ServerOptions {
-  std::string database;                                // the SQLite file (see createDatabase)
-  std::string prefix = "/zol/";                        // the scripts' folder; "/" works as well
+  std::string database;                                 // the SQLite file (see createDatabase)
+  std::string prefix = "/zol/";                         // the scripts' folder; "/" works as well
   std::chrono::milliseconds statementTimeLimit{10000};  // a statement running longer is stopped and refused
 };
 

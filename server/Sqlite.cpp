@@ -17,7 +17,8 @@ constexpr const char* Source = "zolserver";
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, bool create) {
-  if (!create && !std::filesystem::exists(path)) rt::raise(rt::err::FileNotFound, Source, "No such database file: " + path);
+  if (!create && !std::filesystem::exists(path))
+    rt::raise(rt::err::FileNotFound, Source, "No such database file: " + path);
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

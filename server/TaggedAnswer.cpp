@@ -83,8 +83,9 @@ std::string errorPage(int status) {
 
 std::string phpFatalErrorPage(std::string_view script) {
   return "<br />\n<b>Fatal error</b>:  Uncaught Error: Call to undefined function mysql_connect() in "
-         "/var/www/zol/" + std::string(script) + ":12\nStack trace:\n#0 {main}\n  thrown in <b>/var/www/zol/" +
-         std::string(script) + "</b> on line <b>12</b><br />\n";
+         "/var/www/zol/" +
+         std::string(script) + ":12\nStack trace:\n#0 {main}\n  thrown in <b>/var/www/zol/" + std::string(script) +
+         "</b> on line <b>12</b><br />\n";
 }
 
 std::string garbageAnswer() {

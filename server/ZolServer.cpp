@@ -1,7 +1,6 @@
 #include "ZolServer.h"
 
 #include <QThread>
-
 #include <optional>
 
 #include "ServerControl.h"
@@ -46,7 +45,9 @@ std::uint16_t ZolServer::start(const std::string& host, std::uint16_t port) {
 
 void ZolServer::stop() {
   if (!thread_) return;
-  if (ServerCore* core = core_) QMetaObject::invokeMethod(core, [core] { core->shutdown(); }, Qt::BlockingQueuedConnection);
+  if (ServerCore* core = core_)
+    QMetaObject::invokeMethod(
+        core, [core] { core->shutdown(); }, Qt::BlockingQueuedConnection);
   core_ = nullptr;  // deleted on its thread as the thread finishes
   thread_->quit();
   thread_->wait();
@@ -72,7 +73,9 @@ void ZolServer::clearFault() { control_->clearFault(); }
 
 void ZolServer::release(int count) {
   control_->addReleases(count);
-  if (ServerCore* core = core_) QMetaObject::invokeMethod(core, [core] { core->wakeReleased(); }, Qt::QueuedConnection);
+  if (ServerCore* core = core_)
+    QMetaObject::invokeMethod(
+        core, [core] { core->wakeReleased(); }, Qt::QueuedConnection);
 }
 
 void ZolServer::setSessionIdleTime(std::chrono::milliseconds idleTime) { control_->setSessionIdleTime(idleTime); }

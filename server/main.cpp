@@ -3,7 +3,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
-
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -60,11 +59,13 @@ int setPassword(const std::string& database, const std::string& user) {
 
 int run(QCoreApplication& app) {
   QCommandLineParser parser;
-  parser.setApplicationDescription("Stand-in for the game's web server: SetSession.php, ExecuteQuery.php, "
-                                   "InsertRecord.php, UpdateRecord.php and DeleteRecord.php over SQLite.");
+  parser.setApplicationDescription(
+      "Stand-in for the game's web server: SetSession.php, ExecuteQuery.php, "
+      "InsertRecord.php, UpdateRecord.php and DeleteRecord.php over SQLite.");
   parser.addHelpOption();
-  const QCommandLineOption listen("listen", "Serve on HOST:PORT (an IP address; port 0 picks one).", "HOST:PORT");
-  const QCommandLineOption db("db", "The database file to serve.", "FILE");
+  const QCommandLineOption listen("listen", "Serve on HOST:PORT (an IP address; port 0 picks one).", "HOST:PORT",
+                                  "127.0.0.1:8080");
+  const QCommandLineOption db("db", "The database file to serve (on 127.0.0.1:8080 without --listen).", "FILE");
   const QCommandLineOption initDemo("init-demo", "Create FILE anew with the demo data (and serve it with --listen).",
                                     "FILE");
   const QCommandLineOption initSchema("init-schema", "Create FILE anew with the empty tables.", "FILE");
@@ -72,8 +73,9 @@ int run(QCoreApplication& app) {
                                     "USER");
   const QCommandLineOption prefix("prefix", "The scripts' folder (\"/\" always works too).", "PATH", "/zol/");
   const QCommandLineOption idle("session-idle", "Sessions expire after SECONDS without use.", "SECONDS", "1800");
-  const QCommandLineOption fault("fault", "Misbehave for tests: split, header-first, delay, silence, trickle, endless, "
-                                          "404, 500, garbage, session-timeout, keep-alive, close, error (see Fault.h).",
+  const QCommandLineOption fault("fault",
+                                 "Misbehave for tests: split, header-first, delay, silence, trickle, endless, "
+                                 "404, 500, garbage, session-timeout, keep-alive, close, error (see Fault.h).",
                                  "MODE");
   parser.addOptions({listen, db, initDemo, initSchema, password, prefix, idle, fault});
   parser.process(app);
@@ -85,7 +87,7 @@ int run(QCoreApplication& app) {
   }
   if (parser.isSet(initSchema)) createDatabase(parser.value(initSchema).toStdString(), DatabaseContent::Schema);
   if (parser.isSet(initDemo)) createDatabase(parser.value(initDemo).toStdString(), DatabaseContent::Demo);
-  if (!parser.isSet(listen)) {
+  if (!parser.isSet(listen) && dbFile.empty()) {
     if (parser.isSet(initSchema) || parser.isSet(initDemo)) return 0;
     parser.showHelp(2);
   }

@@ -35,11 +35,10 @@ TEST_F(DemoDataTest, TheDemoUsersTeam) {
   EXPECT_EQ(value("SELECT COUNT(*) FROM Player WHERE TeamID=7"), "16");
   EXPECT_EQ(value("SELECT COUNT(DISTINCT ShirtNumber) FROM Player WHERE TeamID=7"), "16");
   EXPECT_EQ(value("SELECT COUNT(*) FROM Player WHERE TeamID=7 AND LastName='Müller'"), "1");
-  EXPECT_GT(number("SELECT MAX(GoalShotSkill) - MIN(GoalShotSkill) FROM Player WHERE TeamID=7"), 0.5)
-      << "skills vary";
-  const char* skills[] = {"BodyControl", "LegStrength", "ArmStrength", "PhysCondition", "BallControlSkill",
-                          "PassingSkill", "GoalShotSkill", "DribblingSkill", "TacklingSkill", "HeaderSkill",
-                          "BallCatchingSkill", "ReflexSkill", "Freshness", "PositionSkill", "CombinationSkill"};
+  EXPECT_GT(number("SELECT MAX(GoalShotSkill) - MIN(GoalShotSkill) FROM Player WHERE TeamID=7"), 0.5) << "skills vary";
+  const char* skills[] = {"BodyControl",       "LegStrength",   "ArmStrength",    "PhysCondition", "BallControlSkill",
+                          "PassingSkill",      "GoalShotSkill", "DribblingSkill", "TacklingSkill", "HeaderSkill",
+                          "BallCatchingSkill", "ReflexSkill",   "Freshness",      "PositionSkill", "CombinationSkill"};
   for (const char* skill : skills) {
     SCOPED_TRACE(skill);
     EXPECT_EQ(value(std::string("SELECT COUNT(*) FROM Player WHERE NOT (") + skill + " BETWEEN 0 AND 1)"), "0");

@@ -165,7 +165,8 @@ TEST_F(FaultTest, AnswersThatReplaceTheScripts) {
   const Row rows[] = {
       {"404", fault(Kind::NotFound), "HTTP/1.1 404 Not Found\r\n", "Connection: close\r\n"},
       {"500", fault(Kind::FatalError), "HTTP/1.1 500 Internal Server Error\r\n",
-       "<b>Fatal error</b>:  Uncaught Error: Call to undefined function mysql_connect() in /var/www/zol/ExecuteQuery.php"},
+       "<b>Fatal error</b>:  Uncaught Error: Call to undefined function mysql_connect() in "
+       "/var/www/zol/ExecuteQuery.php"},
       {"garbage", fault(Kind::Garbage), "\x16\x03\x01", " not a web server\r\n"},
       {"close", fault(Kind::CloseWithoutAnswer), "", ""},
   };
@@ -200,7 +201,8 @@ TEST_F(FaultTest, AFaultForOneScriptLeavesTheOthersAlone) {
   notFound.requests = 1;
   server().setFault(notFound);
   EXPECT_EQ(send(request()), normal_);
-  const std::string insert = writeRequest("InsertRecord.php", session_, "TeamSetup", {{"TeamID", "7"}, {"SetupNo", "3"}});
+  const std::string insert =
+      writeRequest("InsertRecord.php", session_, "TeamSetup", {{"TeamID", "7"}, {"SetupNo", "3"}});
   EXPECT_TRUE(send(insert).starts_with("HTTP/1.1 404 Not Found\r\n"));
   EXPECT_EQ(query(session_, "SELECT COUNT(*) FROM TeamSetup WHERE TeamID=7 AND SetupNo=3"),
             "<ACK>OK</ACK><QUERYRESULT><QUERYSTRUCTURE><FIELD TYPE=\"long\" TABLE=\"\" FLAGS=\"\">COUNT(*)</FIELD>"

@@ -88,8 +88,7 @@ TEST(FormFields, RefusesBrokenEscapes) {
 }
 
 TEST(HttpRequest, ReadsRequestsAsTheyArrive) {
-  const std::string post =
-      "POST /zol/SetSession.php HTTP/1.1\r\nHost: h\r\ncontent-length:  5 \r\n\r\nab=cdEXTRA";
+  const std::string post = "POST /zol/SetSession.php HTTP/1.1\r\nHost: h\r\ncontent-length:  5 \r\n\r\nab=cdEXTRA";
   struct Row {
     const char* name;
     std::string bytes;
@@ -147,8 +146,8 @@ TEST(Fault, ParsesCommandLineTexts) {
 }
 
 TEST(Fault, RefusesMalformedTexts) {
-  for (const char* text : {"", "sleep", "split:at=1,x", "delay:pause", "delay:pause=-5", "trickle:chunk=0",
-                           "404:colour=red"}) {
+  for (const char* text :
+       {"", "sleep", "split:at=1,x", "delay:pause", "delay:pause=-5", "trickle:chunk=0", "404:colour=red"}) {
     SCOPED_TRACE(text);
     try {
       Fault::parse(text);

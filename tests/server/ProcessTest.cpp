@@ -60,7 +60,8 @@ TEST_F(ProcessTest, CreatesDatabaseFiles) {
 
 TEST_F(ProcessTest, SetsAPasswordReadFromStandardInput) {
   const std::string path = demo();
-  EXPECT_EQ(runProgram({"--db", QString::fromStdString(path), "--set-password", "arbeitslos"}, "neu & geheim\n").first, 0);
+  EXPECT_EQ(runProgram({"--db", QString::fromStdString(path), "--set-password", "arbeitslos"}, "neu & geheim\n").first,
+            0);
   ServerProcess process(path);
   EXPECT_EQ(sessionOf(exchange(process.port(), loginRequest("arbeitslos", "neu & geheim"))).size(), 32u);
   EXPECT_TRUE(sessionOf(exchange(process.port(), loginRequest("arbeitslos", "demo"))).empty());

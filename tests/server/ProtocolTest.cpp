@@ -75,13 +75,15 @@ TEST_F(ProtocolTest, QueryAnswersStructureAndRows) {
 
 TEST_F(ProtocolTest, QueryOfStoredSetupsGivesTypesKeysAndNullAsEmptyValue) {
   const std::string session = login();
-  EXPECT_EQ(query(session, "SELECT * FROM TeamSetup WHERE TeamID=7 AND SetupNo=4"),
-            queryAnswer(TeamSetupFields, row({"7", "4", "5-3-2 Defensiv", "", "0.75", "20", "30", "10", "11", "7", "9"})));
+  EXPECT_EQ(
+      query(session, "SELECT * FROM TeamSetup WHERE TeamID=7 AND SetupNo=4"),
+      queryAnswer(TeamSetupFields, row({"7", "4", "5-3-2 Defensiv", "", "0.75", "20", "30", "10", "11", "7", "9"})));
 }
 
 TEST_F(ProtocolTest, QueryWithoutRowsStillDescribesItsColumns) {
   const std::string session = login();
-  EXPECT_EQ(query(session, "SELECT * FROM TeamSetup WHERE TeamID=8 ORDER BY SetupNo"), queryAnswer(TeamSetupFields, ""));
+  EXPECT_EQ(query(session, "SELECT * FROM TeamSetup WHERE TeamID=8 ORDER BY SetupNo"),
+            queryAnswer(TeamSetupFields, ""));
 }
 
 TEST_F(ProtocolTest, ComputedColumnsHaveNoTableAndATypeFromTheirValues) {
@@ -96,8 +98,9 @@ TEST_F(ProtocolTest, ComputedColumnsHaveNoTableAndATypeFromTheirValues) {
 
 TEST_F(ProtocolTest, AJoinNamesTheSourceTableOfEachColumn) {
   const std::string session = login();
-  EXPECT_EQ(query(session, "SELECT t.Name, p.LastName FROM Team t JOIN Player p ON p.TeamID = t.TeamID "
-                           "WHERE p.PlayerID = 702"),
+  EXPECT_EQ(query(session,
+                  "SELECT t.Name, p.LastName FROM Team t JOIN Player p ON p.TeamID = t.TeamID "
+                  "WHERE p.PlayerID = 702"),
             queryAnswer(field("string", "Team", "not_null", "Name") + field("string", "Player", "", "LastName"),
                         row({"FC Beispiel", "Müller"})));
 }
@@ -106,11 +109,14 @@ TEST_F(ProtocolTest, TextsTravelInWindows1252) {
   const std::string session = login();
   const std::string answer =
       send(queryRequest(session, "SELECT FirstName, LastName FROM Player WHERE LastName='Müller'"));
-  EXPECT_NE(answer.find("<VALUE>J\xFCrgen</VALUE><VALUE>M\xFC" "ller</VALUE>"), std::string::npos) << answer;
-  const std::string raw = getRequest(
-      "/zol/ExecuteQuery.php", "zol_sess=" + session + "&query=SELECT%20Name%20FROM%20Team%20WHERE%20TeamID%3D8");
-  EXPECT_EQ(send(raw), okAnswer(queryAnswer(field("string", "Team", "not_null", "Name"),
-                                            row({"SV Grün-Weiß Übersee"}))));
+  EXPECT_NE(answer.find("<VALUE>J\xFCrgen</VALUE><VALUE>M\xFC"
+                        "ller</VALUE>"),
+            std::string::npos)
+      << answer;
+  const std::string raw = getRequest("/zol/ExecuteQuery.php",
+                                     "zol_sess=" + session + "&query=SELECT%20Name%20FROM%20Team%20WHERE%20TeamID%3D8");
+  EXPECT_EQ(send(raw),
+            okAnswer(queryAnswer(field("string", "Team", "not_null", "Name"), row({"SV Grün-Weiß Übersee"}))));
 }
 
 TEST_F(ProtocolTest, QueryTextsInTheClientsDialect) {
@@ -142,14 +148,23 @@ TEST_F(ProtocolTest, QueryTextsInTheClientsDialect) {
 
 TEST_F(ProtocolTest, InsertAnswersTheStoredRow) {
   const std::string session = login();
-  const std::string answer = send(writeRequest(
-      "InsertRecord.php", session, "TeamSetup",
-      {{"TeamID", "7"}, {"SetupNo", "3"}, {"Name", "Neue Taktik"}, {"Description", "Für Regen & \"Wind\""},
-       {"Efficiency", "0.5"}, {"MaxShotDist", "22"}, {"MaxPassLength", "33"}, {"KickOffPos1", "10"},
-       {"KickOffPos2", "11"}, {"CornerLeftPos", "6"}, {"CornerRightPos", "9"}}));
-  const std::string stored = row({"7", "3", "Neue Taktik", "Für Regen & \"Wind\"", "0.5", "22", "33", "10", "11", "6", "9"});
+  const std::string answer = send(writeRequest("InsertRecord.php", session, "TeamSetup",
+                                               {{"TeamID", "7"},
+                                                {"SetupNo", "3"},
+                                                {"Name", "Neue Taktik"},
+                                                {"Description", "Für Regen & \"Wind\""},
+                                                {"Efficiency", "0.5"},
+                                                {"MaxShotDist", "22"},
+                                                {"MaxPassLength", "33"},
+                                                {"KickOffPos1", "10"},
+                                                {"KickOffPos2", "11"},
+                                                {"CornerLeftPos", "6"},
+                                                {"CornerRightPos", "9"}}));
+  const std::string stored =
+      row({"7", "3", "Neue Taktik", "Für Regen & \"Wind\"", "0.5", "22", "33", "10", "11", "6", "9"});
   EXPECT_EQ(answer, okAnswer("<ACK>OK</ACK><INSERTRESULT><QUERYDATA>" + stored + "</QUERYDATA></INSERTRESULT>"));
-  EXPECT_EQ(query(session, "SELECT * FROM TeamSetup WHERE TeamID=7 AND SetupNo=3"), queryAnswer(TeamSetupFields, stored));
+  EXPECT_EQ(query(session, "SELECT * FROM TeamSetup WHERE TeamID=7 AND SetupNo=3"),
+            queryAnswer(TeamSetupFields, stored));
 }
 
 TEST_F(ProtocolTest, InsertAnswersInTheOrderOfTheColumnsSent) {
@@ -162,11 +177,19 @@ TEST_F(ProtocolTest, InsertAnswersInTheOrderOfTheColumnsSent) {
 TEST_F(ProtocolTest, UpdateChangesTheOneRowItsConditionMatches) {
   const std::string session = login();
   const std::string name = "Müllers \"Taktik\" mit 'Pfiff' \\ Schrägstrich";
-  const std::string answer = send(writeRequest(
-      "UpdateRecord.php", session, "TeamSetup",
-      {{"TeamID", "7"}, {"SetupNo", "1"}, {"Name", name}, {"Description", ""}, {"Efficiency", "0.9"},
-       {"MaxShotDist", "25"}, {"MaxPassLength", "35"}, {"KickOffPos1", "10"}, {"KickOffPos2", "11"},
-       {"CornerLeftPos", "6"}, {"CornerRightPos", "9"}, {"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo=1"}}));
+  const std::string answer = send(writeRequest("UpdateRecord.php", session, "TeamSetup",
+                                               {{"TeamID", "7"},
+                                                {"SetupNo", "1"},
+                                                {"Name", name},
+                                                {"Description", ""},
+                                                {"Efficiency", "0.9"},
+                                                {"MaxShotDist", "25"},
+                                                {"MaxPassLength", "35"},
+                                                {"KickOffPos1", "10"},
+                                                {"KickOffPos2", "11"},
+                                                {"CornerLeftPos", "6"},
+                                                {"CornerRightPos", "9"},
+                                                {"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo=1"}}));
   EXPECT_EQ(answer, okAnswer("<ACK>OK</ACK>"));
   EXPECT_EQ(query(session, "SELECT Name, Description, Efficiency FROM TeamSetup WHERE TeamID=7 AND SetupNo=1"),
             queryAnswer(field("string", "TeamSetup", "", "Name") + field("string", "TeamSetup", "", "Description") +
@@ -201,9 +224,9 @@ TEST_F(ProtocolTest, UpdateConditionsInTheClientsDialect) {
 
 TEST_F(ProtocolTest, DeleteRemovesTheOneRowItsConditionMatches) {
   const std::string session = login();
-  EXPECT_EQ(send(writeRequest("DeleteRecord.php", session, "TeamSetup",
-                              {{"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo=2"}})),
-            okAnswer("<ACK>OK</ACK>"));
+  EXPECT_EQ(
+      send(writeRequest("DeleteRecord.php", session, "TeamSetup", {{"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo=2"}})),
+      okAnswer("<ACK>OK</ACK>"));
   EXPECT_EQ(query(session, "SELECT SetupNo FROM TeamSetup WHERE TeamID=7 ORDER BY SetupNo"),
             queryAnswer(field("long", "TeamSetup", "not_null primary_key", "SetupNo"), row({"1"}) + row({"4"})));
 }

@@ -94,10 +94,13 @@ TEST_F(RefusalTest, QueriesThatCannotRun) {
       {"the login table", "SELECT * FROM zolserver_login", "<ERR>SQL error: access to zolserver_login."},
       {"the login table in a subquery", "SELECT (SELECT Hash FROM zolserver_login LIMIT 1)",
        "<ERR>SQL error: access to zolserver_login.Hash is prohibited</ERR>"},
-      {"the schema", "SELECT sql FROM sqlite_master", "<ERR>SQL error: access to sqlite_master.sql is prohibited</ERR>"},
-      {"unterminated literal", "SELECT * FROM Team WHERE Name='x", "<ERR>Unterminated string literal in SQL text.</ERR>"},
+      {"the schema", "SELECT sql FROM sqlite_master",
+       "<ERR>SQL error: access to sqlite_master.sql is prohibited</ERR>"},
+      {"unterminated literal", "SELECT * FROM Team WHERE Name='x",
+       "<ERR>Unterminated string literal in SQL text.</ERR>"},
       {"NUL escape", "SELECT 'a\\0b'", "<ERR>NUL characters are not supported in SQL text.</ERR>"},
-      {"a value beyond the limit", "SELECT length(zeroblob(100000000))", "<ERR>SQL error: string or blob too big</ERR>"},
+      {"a value beyond the limit", "SELECT length(zeroblob(100000000))",
+       "<ERR>SQL error: string or blob too big</ERR>"},
       {"runs too long", "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT MAX(n) FROM c",
        "<ERR>The statement took too long and was stopped.</ERR>"},
   };
@@ -119,7 +122,8 @@ TEST_F(RefusalTest, WritesThatCannotBeDone) {
   };
   const std::string s = login();
   const Row rows[] = {
-      {"unknown table", writeRequest("InsertRecord.php", s, "Nope", {{"TeamID", "7"}}), "<ERR>Unknown table 'Nope'.</ERR>"},
+      {"unknown table", writeRequest("InsertRecord.php", s, "Nope", {{"TeamID", "7"}}),
+       "<ERR>Unknown table 'Nope'.</ERR>"},
       {"the login table", writeRequest("InsertRecord.php", s, "zolserver_login", {{"UserID", "x"}}),
        "<ERR>Unknown table 'zolserver_login'.</ERR>"},
       {"unknown column", writeRequest("InsertRecord.php", s, "TeamSetup", {{"TeamID", "7"}, {"Bogus", "1"}}),
@@ -135,16 +139,19 @@ TEST_F(RefusalTest, WritesThatCannotBeDone) {
        "<ERR>SQL error: NOT NULL constraint failed: TeamSetup.TeamID</ERR>"},
       {"a text for a number", writeRequest("InsertRecord.php", s, "TeamSetup", {{"TeamID", "sieben"}}),
        "<ERR>Incorrect integer value 'sieben' for column 'TeamID'.</ERR>"},
-      {"a text for a float", writeRequest("InsertRecord.php", s, "Arena", {{"ArenaID", "9"}, {"EnergyLossOnBounce", "nan"}}),
+      {"a text for a float",
+       writeRequest("InsertRecord.php", s, "Arena", {{"ArenaID", "9"}, {"EnergyLossOnBounce", "nan"}}),
        "<ERR>Incorrect number 'nan' for column 'EnergyLossOnBounce'.</ERR>"},
       {"no columns", writeRequest("InsertRecord.php", s, "Team", {}), "<ERR>No columns to insert.</ERR>"},
       {"no table", postRequest("/zol/InsertRecord.php", "zol_sess=" + s + "&TeamID=5"),
        "<ERR>Missing parameter 'table'.</ERR>"},
       {"an update matching two rows",
-       writeRequest("UpdateRecord.php", s, "TeamSetup", {{"Name", "x"}, {"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo<3"}}),
+       writeRequest("UpdateRecord.php", s, "TeamSetup",
+                    {{"Name", "x"}, {"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo<3"}}),
        "<ERR>SQL_WHERE_CONDITION matches 2 rows; exactly one row must match.</ERR>"},
       {"an update matching none",
-       writeRequest("UpdateRecord.php", s, "TeamSetup", {{"Name", "x"}, {"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo=3"}}),
+       writeRequest("UpdateRecord.php", s, "TeamSetup",
+                    {{"Name", "x"}, {"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo=3"}}),
        "<ERR>SQL_WHERE_CONDITION matches 0 rows; exactly one row must match.</ERR>"},
       {"a delete matching three rows",
        writeRequest("DeleteRecord.php", s, "TeamSetup", {{"SQL_WHERE_CONDITION", "TeamID=7"}}),
@@ -154,7 +161,8 @@ TEST_F(RefusalTest, WritesThatCannotBeDone) {
       {"an empty condition", writeRequest("DeleteRecord.php", s, "TeamSetup", {{"SQL_WHERE_CONDITION", " "}}),
        "<ERR>SQL_WHERE_CONDITION is missing.</ERR>"},
       {"a second statement in the condition",
-       writeRequest("DeleteRecord.php", s, "TeamSetup", {{"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo=1; DROP TABLE Team"}}),
+       writeRequest("DeleteRecord.php", s, "TeamSetup",
+                    {{"SQL_WHERE_CONDITION", "TeamID=7 AND SetupNo=1; DROP TABLE Team"}}),
        "<ERR>SQL error: near \";\": syntax error</ERR>"},
       {"a condition breaking out of its parentheses",
        writeRequest("DeleteRecord.php", s, "TeamSetup", {{"SQL_WHERE_CONDITION", "SetupNo=1) OR (1=1"}}),
@@ -178,9 +186,9 @@ TEST_F(RefusalTest, WritesThatCannotBeDone) {
 TEST_F(RefusalTest, ValuesAreStoredAsTextNotAsSql) {
   const std::string session = login();
   const std::string name = "x'); DROP TABLE Team; --";
-  EXPECT_EQ(ask(writeRequest("UpdateRecord.php", session, "Team",
-                             {{"Name", name}, {"SQL_WHERE_CONDITION", "TeamID=8"}})),
-            "<ACK>OK</ACK>");
+  EXPECT_EQ(
+      ask(writeRequest("UpdateRecord.php", session, "Team", {{"Name", name}, {"SQL_WHERE_CONDITION", "TeamID=8"}})),
+      "<ACK>OK</ACK>");
   EXPECT_NE(query(session, "SELECT Name FROM Team WHERE TeamID=8").find("<VALUE>" + name + "</VALUE>"),
             std::string::npos);
 }
@@ -194,14 +202,16 @@ TEST_F(RefusalTest, BadHttpRequests) {
   const std::string s = login();
   const Row rows[] = {
       {"unknown script", getRequest("/zol/Nope.php", "zol_sess=" + s), "HTTP/1.1 404 Not Found\r\n"},
-      {"script in another folder", getRequest("/zol/x/ExecuteQuery.php", "zol_sess=" + s), "HTTP/1.1 404 Not Found\r\n"},
+      {"script in another folder", getRequest("/zol/x/ExecuteQuery.php", "zol_sess=" + s),
+       "HTTP/1.1 404 Not Found\r\n"},
       {"script in another case", getRequest("/zol/executequery.php", "zol_sess=" + s), "HTTP/1.1 404 Not Found\r\n"},
       {"no request line", "\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
       {"not HTTP", "HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
       {"unknown version", "GET /zol/ExecuteQuery.php HTTP/2.0\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
       {"header without colon", "GET /zol/ExecuteQuery.php HTTP/1.1\r\nHost\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
       {"bad length", "POST /zol/SetSession.php HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
-      {"bad escape", getRequest("/zol/ExecuteQuery.php", "zol_sess=" + s + "&query=SELECT%2"), "HTTP/1.1 400 Bad Request\r\n"},
+      {"bad escape", getRequest("/zol/ExecuteQuery.php", "zol_sess=" + s + "&query=SELECT%2"),
+       "HTTP/1.1 400 Bad Request\r\n"},
       {"other method", "PUT /zol/ExecuteQuery.php HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\n"},
       {"chunked body", "POST /zol/SetSession.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
        "HTTP/1.1 501 Not Implemented\r\n"},

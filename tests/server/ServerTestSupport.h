@@ -1,10 +1,9 @@
 #pragma once
 // Raw-socket clients and request texts, written from the wire protocol, for the tests of zolserver.
 
-#include <QTcpSocket>
-
 #include <gtest/gtest.h>
 
+#include <QTcpSocket>
 #include <cstdint>
 #include <memory>
 #include <string>

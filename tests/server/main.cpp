@@ -1,7 +1,7 @@
 // The tests run the server on its own thread, which needs an application object.
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -146,6 +146,20 @@ std::string formatSingle(float value) {
   return upperExponent(std::string(buffer, ec == std::errc() ? ptr : buffer));
 }
 
+namespace {
+template <class Float>
+std::string formatPlain(Float value) {
+  if (!std::isfinite(value)) return formatDouble(static_cast<double>(value));
+  // The shortest fixed text of a double is at most 309 digits before the point or 327 characters after it.
+  char buffer[400];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return std::string(buffer, ec == std::errc() ? ptr : buffer);
+}
+}  // namespace
+
+std::string formatPlainDouble(double value) { return formatPlain(value); }
+std::string formatPlainSingle(float value) { return formatPlain(value); }
+
 std::string formatInt(std::int64_t value) {
   char buffer[32];
   const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -32,6 +32,10 @@ std::int32_t parseInt32(std::string_view text);
 std::string formatDouble(double value);
 std::string formatSingle(float value);
 std::string formatInt(std::int64_t value);
+// Shortest text that reads back bit for bit, always in plain decimal notation ("1e20" as
+// "100000000000000000000", "1e-7" as "0.0000001"); NaN and infinities as formatDouble writes them.
+std::string formatPlainDouble(double value);
+std::string formatPlainSingle(float value);
 
 // Blanks (space and tab) removed from both ends.
 std::string_view trimBlanks(std::string_view text);

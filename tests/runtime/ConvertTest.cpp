@@ -91,4 +91,28 @@ TEST(Convert, DoublesRoundTripBitForBit) {
   EXPECT_EQ(rt::formatSingle(0.1f), "0.1");
 }
 
+TEST(Convert, PlainDecimalTexts) {
+  struct Row {
+    const char* name;
+    double value;
+    const char* text;
+  };
+  const Row rows[] = {{"fraction", 2.5, "2.5"},        {"negative", -0.75, "-0.75"},
+                      {"whole", 100, "100"},           {"large", 1e20, "100000000000000000000"},
+                      {"small", 1e-7, "0.0000001"},    {"seventeen digits", 0.1 + 0.2, "0.30000000000000004"},
+                      {"negative zero", -0.0, "-0"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(rt::formatPlainDouble(r.value), r.text);
+  }
+  for (const double v : {std::numeric_limits<double>::denorm_min(), -1.7976931348623157e308, 1.0 / 3.0}) {
+    const std::string text = rt::formatPlainDouble(v);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(text)), std::bit_cast<std::uint64_t>(v));
+  }
+  EXPECT_EQ(rt::formatPlainSingle(0.1f), "0.1");
+  EXPECT_EQ(rt::formatPlainSingle(1e10f), "10000000000");
+}
+
 }  // namespace

@@ -4,6 +4,11 @@
 
 #include "runtime/Error.h"
 
+// Made during static initialisation, before or after the runtime's own constants.
+const rt::DateTime kStaticDate = rt::DateTime::fromParts(2005, 3, 14, 16, 30, 0);
+
+TEST(DateTime, DatesMadeDuringStaticInitialisation) { EXPECT_EQ(kStaticDate.fullText(), "2005-03-14 16:30:00"); }
+
 TEST(DateTime, PartsAndOleDates) {
   EXPECT_EQ(rt::DateTime().oleDate(), 0.0);
   EXPECT_EQ(rt::DateTime::fromParts(1899, 12, 31).oleDate(), 1.0);

@@ -1,5 +1,7 @@
 #include "forms/Twips.h"
 #include "forms/Form.h"
+#include "forms/ScaleFrame.h"
+#include "ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +82,49 @@ TEST(Twips, AWindowIsPlacedByItsFrameAlsoWhenTheFrameAppearsOnShowing) {
   EXPECT_EQ(forms::height(window), 4440);
   EXPECT_EQ(window.frameGeometry(), QRect(4, 109, 735, 296));
   EXPECT_LE(window.width(), 735);
+}
+
+TEST(ScaleFrame, CoordinatesAndSizesMapOntoTheInnerPixels) {
+  struct Row {
+    const char* name;
+    forms::ScaleFrame frame;
+    double x, y;     // a point
+    double px, py;   // where it lies in pixels
+    double units;    // 150 twips (10 pixels) across, in frame units
+  };
+  const QSize inner(700, 300);
+  const Row rows[] = {
+      {"twips", forms::ScaleFrame(inner), 1500, 150, 100, 10, 150},
+      {"metres, y up", forms::ScaleFrame(-5, 73, 115, -78, inner), 52.5, 34, 350, 150, 115.0 / 70},
+      {"metres, x right to left", forms::ScaleFrame(110, -5, -115, 78, inner), 52.5, 34, 350, 150, 115.0 / 70},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_DOUBLE_EQ(row.frame.pixelX(row.x), row.px);
+    EXPECT_DOUBLE_EQ(row.frame.pixelY(row.y), row.py);
+    EXPECT_DOUBLE_EQ(row.frame.scaleX(row.px), row.x);
+    EXPECT_DOUBLE_EQ(row.frame.scaleY(row.py), row.y);
+    EXPECT_DOUBLE_EQ(row.frame.unitsX(150), row.units);
+    EXPECT_DOUBLE_EQ(row.frame.twipsX(row.units), 150);
+  }
+  EXPECT_EQ(testing_support::errorOf([&] { forms::ScaleFrame(0, 0, 0, 1, inner); }), rt::err::InvalidArgument);
+  EXPECT_EQ(forms::ScaleFrame(inner).resized({10, 20}).width(), 150) << "a twips frame grows with the window";
+  EXPECT_EQ(forms::ScaleFrame(-5, 73, 115, -78, inner).resized({10, 20}).width(), 115) << "a set scale stays";
+}
+
+TEST(ScaleFrame, ControlsArePlacedByCoordinateAndSize) {
+  QWidget parent;
+  QWidget label(&parent);
+  const forms::ScaleFrame metres(-5, 73, 115, -78, QSize(700, 300));
+  // On the bottom edge: its top lies one label height above the frame's bottom coordinate.
+  const double height = metres.unitsY(255);
+  forms::placeIn(label, metres, {-5 + 30.0 / 15 * 115 / 700, 73 - 78 + height, 50, height});
+  EXPECT_EQ(label.geometry(), QRect(2, 283, 304, 17));
+  const forms::TwipRect back = forms::placeIn(label, metres);
+  EXPECT_NEAR(back.top, 73 - 78 + height, 1e-9);
+  EXPECT_NEAR(back.width, 50, 1e-9);
+  EXPECT_EQ(testing_support::errorOf([&] { forms::placeIn(label, metres, {0, 0, -1, 1}); }),
+            rt::err::InvalidPropertyValue);
+  forms::placeIn(label, forms::ScaleFrame(QSize(700, 300)), {1320, 0, 6015, 255});
+  EXPECT_EQ(forms::placeIn(label, forms::ScaleFrame(QSize(700, 300))).width, 6015);
 }

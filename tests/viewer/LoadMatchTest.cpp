@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "RegistrySettings.h"
+#include "registry/Registry.h"
+#include "Screenshot.h"
+#include "ViewerTestSupport.h"
+
+using viewer_support::Look;
+using viewer_support::lookOf;
+using viewer_support::navigationPoints;
+
+namespace {
+
+const std::string kTechnical = "\r\rTechnische Informationen:\r";
+const std::string kDefault = "Es ist ein Fehler aufgetreten.";
+
+class LoadMatch : public viewer_support::ViewerTest {
+ protected:
+  ~LoadMatch() override { viewer.unload(); }
+
+  // The window shown with the test match loaded and playing.
+  void start() {
+    viewer.SetRecordingFile(match);
+    viewer.showModeless();
+    ASSERT_TRUE(viewer.FormRecording);
+    boxes.clear();
+  }
+  // "Load match" with the dialog answering path.
+  void loadFromMenu(const std::string& path) {
+    dialogs.queuePath(path);
+    viewer.MenuLoadMatch->trigger();
+  }
+
+  MatchViewer viewer;
+};
+
+}  // namespace
+
+TEST_F(LoadMatch, TheDialogAsksInTheLastWorkingFolder) {
+  reg::Key::create(reg::Hive::CurrentUser, SettingsKey).setString("LastWorkingPath", dir.path().string());
+  start();
+  loadFromMenu("");
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  const forms::FileDialogRequest expected{forms::FileDialogRequest::Kind::Open, "",
+                                          "Fulvanto Recordings (*.fvr)|*.fvr", dir.path().string(), "Match laden",
+                                          260};
+  EXPECT_EQ(dialogs.requests()[0], expected);
+}
+
+TEST_F(LoadMatch, AFirstLoadShowsTheMatchWithItsNavigationAndSlider) {
+  start();
+  EXPECT_EQ(lookOf(viewer), (Look{true, match, true, "kein Match geladen", true, true, false}));
+  EXPECT_EQ(viewer.LogFileName, commentary);
+  ASSERT_TRUE(viewer.FormMatchLog);
+  EXPECT_EQ(viewer.FormMatchLog->Entries().count(), 2);
+  EXPECT_EQ(navigationPoints(viewer), (std::vector<std::string>{"Start of match|1", "1:0 Müller|2", "1:1 Schmidt|4"}));
+  EXPECT_TRUE(viewer.NavPointMenu->item(0).enabled());
+  EXPECT_EQ(viewer.MatchSlider->minimum(), 1);
+  EXPECT_EQ(viewer.MatchSlider->maximum(), 50);
+  EXPECT_EQ(viewer.MatchSlider->tickFrequency(), 2) << "49 / 20 rounds to 2";
+  EXPECT_EQ(viewer.PitchLength, 105);
+  EXPECT_EQ(viewer.PitchWidth, 68);
+  EXPECT_EQ(viewer.windowTitle().toStdString(), "FC Grün-Weiß Überlingen - SV Mönchsbräu  0:0");
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(LoadMatch, AReloadReplacesTheNavigationPoints) {
+  start();
+  const std::string plain = dir.file("ohne Tore.fvr");
+  viewer_fixtures::writeMatch(plain, false);
+  viewer_fixtures::writeCommentary(dir.file("ohne Tore.fvl"));
+  const auto first = viewer.FormRecording;
+  loadFromMenu(plain);
+  EXPECT_NE(viewer.FormRecording, first);
+  EXPECT_EQ(viewer.RecordingFileName, plain);
+  EXPECT_EQ(navigationPoints(viewer), std::vector<std::string>{"Start of match|1"});
+  loadFromMenu(match);
+  EXPECT_EQ(navigationPoints(viewer), (std::vector<std::string>{"Start of match|1", "1:0 Müller|2", "1:1 Schmidt|4"}));
+  EXPECT_EQ(viewer.NavPointMenu->count(), 3) << "no entries of an earlier load are left";
+}
+
+TEST_F(LoadMatch, EachFailureHasItsBoxAndLeavesTheMatchShownBefore) {
+  const std::string folder = dir.file("ordner.fvr");
+  std::filesystem::create_directory(folder);
+  const std::string fifo = dir.file("fifo.fvr");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto copyMatch = [&](const std::string& name, bool withCommentary) {
+    std::filesystem::copy_file(match, dir.file(name + ".fvr"));
+    if (withCommentary) std::filesystem::copy_file(commentary, dir.file(name + ".fvl"));
+    return dir.file(name + ".fvr");
+  };
+  const std::string wrongVersion = copyMatch("version", true);
+  viewer_fixtures::replaceIn(wrongVersion, "\"V0.1.1\"", "\"V0.2\"");
+  const std::string truncated = copyMatch("kurz", true);
+  testing_support::writeBytes(truncated, testing_support::readBytes(match).substr(0, 3000));
+  const std::string noCommentary = copyMatch("ohne", false);
+  const std::string badCommentary = copyMatch("kommentar", true);
+  viewer_fixtures::replaceIn(dir.file("kommentar.fvl"), "\"V0.1\"", "\"V0.7\"");
+  const std::string missing = dir.file("fehlt.fvr");
+
+  const std::string notFound = "konnte nicht gefunden werden.";
+  const std::string commentaryText =
+      "Die Datei '" + dir.file("ohne.fvl") + "' " + notFound +
+      "\nDiese Datei enthält die Kommentare zum Spiel und sollte sich im selben Verzeichnis befinden wie die .fvr "
+      "Datei, ansonsten werden keine Kommentare zum Spiel angezeigt.\nWenn Sie die zugehörige .fvl Datei haben, "
+      "müssen Sie diese zur .fvr Datei kopieren und das Spiel erneut laden, um Kommentare angezeigt zu bekommen." +
+      kTechnical + "53: File not found";
+  struct Row {
+    const char* name;
+    std::string path;  // "" for a cancelled dialog
+    std::vector<forms::MessageRequest> boxes;
+    bool replaced;  // the new match is shown
+  };
+  const Row rows[] = {
+      {"missing recording", missing,
+       {{"Die Datei '" + missing + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}}, false},
+      {"a folder", folder, {{"Die Datei '" + folder + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
+       false},
+      {"a fifo", fifo, {{"Die Datei '" + fifo + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
+       false},
+      {"wrong version", wrongVersion,
+       {{kDefault + kTechnical + "2001: File can't be opened: Unknown file format or format version!", 16, "Fehler"}},
+       false},
+      {"truncated recording", truncated, {{kDefault + kTechnical + "62: Input past end of file", 16, "Fehler"}}, false},
+      {"commentary of a wrong version", badCommentary,
+       {{kDefault + kTechnical + std::to_string(rt::ObjectErrorBase + 2009) + ": Unsupported version: V0.7", 16, "Fehler"}}, false},
+      {"missing commentary", noCommentary, {{commentaryText, 64, "FVMatchViewer Hinweis"}}, true},
+      {"cancelled dialog", "", {}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    start();
+    const auto before = viewer.FormRecording;
+    loadFromMenu(row.path);
+    EXPECT_EQ(boxes.shown(), row.boxes);
+    if (row.replaced) {
+      EXPECT_EQ(lookOf(viewer), (Look{true, row.path, true, "kein Match geladen", true, true, false}));
+      EXPECT_NE(viewer.FormRecording, before);
+      EXPECT_FALSE(viewer.FormMatchLog) << "plays without commentary";
+      EXPECT_EQ(viewer.LogFileName, "");
+    } else {
+      const std::string file = row.path.empty() ? "" : match;  // a cancel leaves the dialog's empty answer
+      EXPECT_EQ(lookOf(viewer), (Look{true, file, true, "kein Match geladen", true, true, false}));
+      EXPECT_EQ(viewer.FormRecording, before) << "the match shown before stays";
+      EXPECT_TRUE(viewer.FormMatchLog);
+    }
+    EXPECT_EQ(navigationPoints(viewer).size(), 3u);
+    viewer.unload();
+  }
+}
+
+TEST_F(LoadMatch, AFailedFirstLoadKeepsTheNoMatchLook) {
+  viewer.SetRecordingFile(dir.file("fehlt.fvr"));
+  viewer.showModeless();
+  EXPECT_EQ(lookOf(viewer), (Look{false, "", true, "kein Match geladen", false, false, false}));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(LoadMatch, TheCommentaryIsFoundWhateverTheCaseOfItsName) {
+  const std::string upper = dir.file("Finale.FVR");
+  std::filesystem::copy_file(match, upper);
+  std::filesystem::copy_file(commentary, dir.file("finale.fvl"));
+  viewer.SetRecordingFile(upper);
+  viewer.showModeless();
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(viewer.LogFileName, dir.file("finale.fvl"));
+  ASSERT_TRUE(viewer.FormMatchLog);
+}
+
+TEST_F(LoadMatch, CommandsDuringALoadWaitOrAreIgnored) {
+  start();
+  viewer.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+  // Arrive at the first moment the load lets events through.
+  QTimer::singleShot(0, &viewer, [&] {
+    EXPECT_TRUE(viewer.loadRunning());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    dialogs.queuePath(match);
+    viewer.MenuLoadMatch->trigger();  // another load: ignored
+    viewer.close();                   // closing: after the load
+    EXPECT_TRUE(viewer.isVisible());
+  });
+  loadFromMenu(match);
+  EXPECT_EQ(viewer.PauseEnabled->value(), 0) << "the pause key was ignored";
+  EXPECT_EQ(dialogs.requests().size(), 1u) << "the second load never asked";
+  EXPECT_FALSE(viewer.isLoaded()) << "the close came once the load had ended";
+  EXPECT_FALSE(viewer.FormRecording);
+  EXPECT_EQ(navigationPoints(viewer).size(), 3u) << "the load had completed";
+}
+
+TEST_F(LoadMatch, ClosingUnloadsTheMatchWithTheProgressDisplay) {
+  start();
+  std::vector<double> bar;
+  bool labelShown = false;
+  viewer.FormRecording->FreeMem.connect([&](double&) {
+    bar.push_back(viewer.ProgressBar->position());
+    labelShown = viewer.UnloadObjProgressLabel->isVisible() && !viewer.lblMatchComment->isVisible();
+  });
+  EXPECT_TRUE(viewer.unload());
+  EXPECT_FALSE(viewer.FormRecording);
+  EXPECT_FALSE(viewer.GameTick.enabled());
+  EXPECT_TRUE(labelShown);
+  ASSERT_EQ(bar.size(), 5u) << "one step per scene";
+  EXPECT_EQ(bar.front(), 0) << "the handler runs before the bar moves";
+}
+
+TEST_F(LoadMatch, PauseKeysFlipThePauseAndRStartsTheTimer) {
+  start();
+  viewer.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+  struct Row {
+    Qt::Key key;
+    int pause;
+    bool timer;
+    bool label;
+  };
+  const Row rows[] = {
+      {Qt::Key_Space, 1, false, true}, {Qt::Key_P, 0, true, false}, {Qt::Key_P, 1, false, true},
+      {Qt::Key_R, 1, true, true},      {Qt::Key_Space, 0, true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    QTest::keyClick(QApplication::focusWidget(), row.key, row.key == Qt::Key_P && row.pause == 0 ? Qt::ShiftModifier
+                                                                                                  : Qt::NoModifier);
+    EXPECT_EQ(viewer.PauseEnabled->value(), row.pause);
+    EXPECT_EQ(viewer.GameTick.enabled(), row.timer);
+    EXPECT_EQ(viewer.PauseLabel->isVisible(), row.label);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), viewer.MatchSlider) << "activation gives the match slider the focus";
+}
+
+TEST_F(LoadMatch, TheWindowAfterLoading) {
+  start();
+  viewer.activateWindow();
+  const QImage shot = testing_support::screenshot(viewer, "viewer-loaded");
+  const int w = viewer.width();
+  const int h = viewer.height();
+  const QColor green(0, 128, 0);
+  EXPECT_TRUE(testing_support::near(testing_support::probe(shot, w / 2, h / 2), green));
+  // The commentary line's white text at the bottom left, the match slider reaching the right edge.
+  const QRect comment = viewer.lblMatchComment->geometry().translated(viewer.client().pos());
+  EXPECT_EQ(comment.bottom(), viewer.client().geometry().bottom());
+  bool white = false;
+  for (int x = comment.left(); x < comment.left() + 60 && !white; ++x)
+    for (int y = comment.top(); y <= comment.bottom() && !white; ++y)
+      white = testing_support::probe(shot, x, y).lightness() > 200;
+  EXPECT_TRUE(white);
+  EXPECT_EQ(viewer.MatchSlider->geometry().right() + 1, viewer.client().width());
+}

@@ -1,0 +1,277 @@
+#include "MatchViewer.h"
+
+#include <QApplication>
+#include <QMenuBar>
+
+#include <cmath>
+
+#include "ShowError.h"
+#include "ViewerInfo.h"
+#include "forms/Fonts.h"
+#include "forms/Twips.h"
+#include "frmAppInfo.h"
+#include "runtime/Convert.h"
+
+namespace {
+
+constexpr double kDesignWidth = 11025;
+constexpr double kDesignHeight = 4440;
+
+int sign(double v) { return (v > 0) - (v < 0); }
+
+// A label as the window's labels are: transparent with white text.
+forms::Label* makeLabel(QWidget& parent, const char* name, const std::string& caption, const forms::TwipRect& place,
+                        const QFont& font) {
+  auto* label = new forms::Label(&parent, caption);
+  label->setObjectName(QString::fromLatin1(name));
+  label->foreColor(Qt::white);
+  label->setFont(font);
+  forms::setGeometry(*label, place);
+  return label;
+}
+
+forms::Slider* makeSlider(QWidget& parent, const char* name, const forms::TwipRect& place, int min, int max, int value,
+                          int tickFrequency, int smallChange, int largeChange) {
+  auto* slider = new forms::Slider(&parent);
+  slider->setObjectName(QString::fromLatin1(name));
+  slider->setRange(min, max);
+  slider->setValue(value);
+  slider->tickFrequency(tickFrequency);
+  slider->smallChange(smallChange);
+  slider->largeChange(largeChange);
+  forms::setGeometry(*slider, place);
+  return slider;
+}
+
+}  // namespace
+
+MatchViewer::MatchViewer() {
+  setObjectName(QStringLiteral("MatchViewer"));
+  setWindowTitle(QStringLiteral("Fulvanto - Spielfeld"));
+  backColor(QColor(0, 128, 0));
+  keyPreview(true);
+  designControls();
+  designMenus();
+  connectHandlers();
+  // The designed size is that of the inner area, below the menu bar.
+  forms::setGeometry(*this, {60, 1635, kDesignWidth, kDesignHeight + forms::toTwips(menuBar()->sizeHint().height())});
+  frame_ = forms::ScaleFrame(client().size());
+}
+
+MatchViewer::~MatchViewer() = default;
+
+void MatchViewer::designControls() {
+  QWidget& c = client();
+  const QFont bold = forms::designFont("MS Sans Serif", 8.25, true);
+  MatchSliderLabel = makeLabel(c, "MatchSliderLabel", "Spielfortschritt:", {0, 0, 1335, 255}, bold);
+  MatchSlider = makeSlider(c, "MatchSlider", {1320, 0, 6015, 255}, 0, 100, 0, 10, 1, 5);
+  Label1 = makeLabel(c, "Label1", "Spielgeschw.:", {0, 250, 1335, 255}, bold);
+  lblGameSpeed = makeLabel(c, "lblGameSpeed", "x 1", {1320, 255, 495, 255}, bold);
+  sldGameSpeed = makeSlider(c, "sldGameSpeed", {1800, 270, 975, 225}, -3, 4, 0, 1, 1, 1);
+  AlphaLabel = makeLabel(c, "AlphaLabel", "Winkel:", {8160, 0, 735, 255}, bold);
+  AlphaSlider = makeSlider(c, "AlphaSlider", {9000, 0, 2655, 255}, 0, 60, 17, 5, 1, 5);
+  PauseEnabled = new forms::CheckBox(&c, QStringLiteral("Pause"));
+  PauseEnabled->setObjectName(QStringLiteral("PauseEnabled"));
+  forms::setGeometry(*PauseEnabled, {8160, 240, 855, 195});
+  PauseEnabled->hide();
+  PauseLabel = makeLabel(c, "PauseLabel", "Pause", {0, 360, 0, 0}, forms::designFont("Tahoma", 36, true));
+  PauseLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  PauseLabel->autoSize(true);
+  PauseLabel->hide();
+  ReplayLabel = makeLabel(c, "ReplayLabel", "R", {13440, 120, 495, 735}, forms::designFont("Tahoma", 24, true));
+  ReplayLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  ReplayLabel->hide();
+  lblMatchComment = makeLabel(c, "lblMatchComment", "kein Match geladen", {30, 4200, 3615, 255}, bold);
+  LoadingLabel = makeLabel(c, "LoadingLabel", "Loading match...", {0, 2760, 1695, 255}, bold);
+  LoadingLabel->hide();
+  UnloadObjProgressLabel = makeLabel(c, "UnloadObjProgressLabel", "Unloading match...", {0, 2760, 1695, 255}, bold);
+  UnloadObjProgressLabel->hide();
+  ProgressBar = new forms::ProgressBar(&c);
+  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  forms::setGeometry(*ProgressBar, {1680, 2760, 6015, 255});
+  ProgressBar->hide();
+}
+
+void MatchViewer::designMenus() {
+  MenuMatchViewerMenu = menuBar()->addMenu(QStringLiteral("MatchViewer"));
+  MenuMatchViewer = std::make_unique<forms::MenuItem>(*MenuMatchViewerMenu);
+  MenuLoadMatch = std::make_unique<forms::MenuItem>(*MenuMatchViewerMenu, "Load match", QKeySequence("Ctrl+L"));
+  MenuMatchViewerMenu->addSeparator();
+  MenuExit = std::make_unique<forms::MenuItem>(*MenuMatchViewerMenu, "Exit", QKeySequence("Ctrl+X"));
+
+  MenuViewMenu = menuBar()->addMenu(QStringLiteral("View"));
+  MenuView = std::make_unique<forms::MenuItem>(*MenuViewMenu);
+  MenuViewStats = std::make_unique<forms::MenuItem>(*MenuViewMenu, "Match Statistics", QKeySequence(Qt::Key_F2));
+  MenuViewMenu->addSeparator();
+  MenuViewStrategic = std::make_unique<forms::MenuItem>(*MenuViewMenu, "Strategic", QKeySequence(Qt::Key_F3));
+  MenuViewStrategic->checked(true);
+  MenuViewPseudo3D = std::make_unique<forms::MenuItem>(*MenuViewMenu, "Pseudo-3D", QKeySequence(Qt::Key_F4));
+  MenuViewMenu->addSeparator();
+  MenuViewPlayerNames =
+      std::make_unique<forms::MenuItem>(*MenuViewMenu, "Spielernamen anzeigen", QKeySequence(Qt::Key_F5));
+  MenuViewPlayerNames->checked(true);
+
+  MenuNavigationMenu = menuBar()->addMenu(QStringLiteral("Navigation"));
+  MenuNavigation = std::make_unique<forms::MenuItem>(*MenuNavigationMenu);
+  MenuPauseMatch = std::make_unique<forms::MenuItem>(*MenuNavigationMenu, "Pause", QKeySequence(Qt::Key_F12));
+  MenuNavigationMenu->addSeparator();
+  NavPointMenu = std::make_unique<forms::MenuItemArray>(*MenuNavigationMenu, "Start of match");
+  NavPointMenu->item(0).enabled(false);
+  MenuNavigation->enabled(false);
+
+  MenuHelpMenu = menuBar()->addMenu(QStringLiteral("?"));
+  MenuHelp = std::make_unique<forms::MenuItem>(*MenuHelpMenu);
+  MenuInfo = std::make_unique<forms::MenuItem>(*MenuHelpMenu, "Info");
+}
+
+void MatchViewer::connectHandlers() {
+  PauseEnabled->Click.connect([this] { PauseEnabled_Click(); });
+  MenuLoadMatch->Click.connect([this] { MenuLoadMatch_Click(); });
+  MenuExit->Click.connect([this] { unload(); });
+  MenuInfo->Click.connect([this] { MenuInfo_Click(); });
+}
+
+void MatchViewer::formLoad() {
+  if (!isMinimized() && !isMaximized()) {
+    forms::setLeft(*this, 0);
+    forms::setTop(*this, 0);
+  }
+  ReplayLabelOffset = rt::toInt32(forms::width(*this) - forms::left(*ReplayLabel));
+  formResize();
+  if (!RecordingFileName.empty()) LoadMatch(RecordingFileName);
+  Pseudo3DView = MenuViewPseudo3D->checked();
+}
+
+void MatchViewer::formActivate() {
+  try {
+    MatchSlider->setFocus();
+  } catch (...) {
+    // the focus is a convenience
+  }
+}
+
+void MatchViewer::formKeyPress(int& keyAscii) {
+  if (loadBusy_) return;  // nothing may start while a match is loaded or unloaded
+  try {
+    if (keyAscii == ' ' || keyAscii == 'P' || keyAscii == 'p') {
+      if (QApplication::focusWidget() != PauseEnabled) PauseEnabled->value(1 - PauseEnabled->value());
+    } else if (keyAscii == 'r') {
+      if (!GameTick.enabled()) GameTick.enabled(true);
+    }
+  } catch (...) {
+    ShowError("", 16, "Fehler");
+  }
+}
+
+void MatchViewer::formResize() {
+  frame_ = frame_.resized(client().size());
+  for (auto step : {&MatchViewer::ArrangeStatusLabels, &MatchViewer::ArrangeSliders, &MatchViewer::placeCommentLine}) {
+    try {
+      (this->*step)();
+    } catch (...) {
+      // layout failures are ignored; the next step runs regardless
+    }
+  }
+  if (ResizeBusy || PitchWidth == 0 || PitchLength == 0 || loadBusy_) return;
+  ResizeBusy = true;
+  try {
+    if (MenuViewPseudo3D->checked()) Pseudo3DWidth = forms::width(*this);
+  } catch (...) {
+  }
+  ResizeBusy = false;
+}
+
+void MatchViewer::placeCommentLine() {
+  forms::TwipRect r = placeOf(*lblMatchComment);
+  r.top = frame_.top() + frame_.height() - r.height * sign(frame_.height());
+  r.width = std::abs(frame_.width()) - 2 * std::abs(frame_.left() - r.left);
+  place(*lblMatchComment, r);
+}
+
+void MatchViewer::ArrangeStatusLabels() {
+  for (QWidget* w : {static_cast<QWidget*>(LoadingLabel), static_cast<QWidget*>(UnloadObjProgressLabel),
+                     static_cast<QWidget*>(ProgressBar)}) {
+    forms::TwipRect r = placeOf(*w);
+    r.top = frame_.top() + frame_.height() - sign(frame_.height()) * r.height;
+    place(*w, r);
+  }
+  forms::TwipRect bar = placeOf(*ProgressBar);
+  bar.width = std::abs(frame_.left() + frame_.width() - bar.left);
+  place(*ProgressBar, bar);
+}
+
+void MatchViewer::ArrangeSliders() {
+  forms::TwipRect match = placeOf(*MatchSlider);
+  if (!MenuViewPseudo3D->checked()) {
+    match.width = std::abs(frame_.left() + frame_.width() - match.left);
+    place(*MatchSlider, match);
+    return;
+  }
+  try {
+    match.width = std::abs(frame_.left() + 0.75 * frame_.width() - match.left);
+    place(*MatchSlider, match);
+  } catch (...) {
+  }
+  forms::TwipRect label = placeOf(*AlphaLabel);
+  label.left = frame_.left() + 0.75 * frame_.width();
+  place(*AlphaLabel, label);
+  forms::TwipRect slider = placeOf(*AlphaSlider);
+  slider.left = label.left + sign(frame_.width()) * label.width;
+  place(*AlphaSlider, slider);
+  try {
+    slider.width = std::abs(frame_.width()) / 4 - label.width;
+    place(*AlphaSlider, slider);
+  } catch (...) {
+    // a narrow window keeps the slider's last width
+  }
+}
+
+void MatchViewer::formQueryUnload(bool& cancel, forms::UnloadMode) {
+  if (loadBusy_) {  // closing waits until the load or unload under way has ended
+    closePending_ = true;
+    cancel = true;
+    return;
+  }
+  loadBusy_ = true;
+  try {
+    unloadRecording();
+  } catch (...) {
+    ShowError("", 16, "Fehler");
+  }
+  loadBusy_ = false;
+}
+
+void MatchViewer::InitMatchData() {
+  if (!FormRecording) return;
+  PitchWidth = FormRecording->FieldWidth();
+  PitchLength = FormRecording->FieldLength();
+  UpdateCaption(0);
+}
+
+void MatchViewer::UpdateCaption(std::int16_t minute) {
+  if (!FormRecording) return;
+  std::string caption = FormRecording->TeamName(0) + " - " + FormRecording->TeamName(1) + "  " +
+                        std::to_string(FormRecording->CurrentGoals(0)) + ":" +
+                        std::to_string(FormRecording->CurrentGoals(1));
+  if (minute > 0) caption += "    " + std::to_string(minute) + ". Spielminute";
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void MatchViewer::PauseEnabled_Click() {
+  GameTick.enabled(PauseEnabled->value() == 0);
+  PauseLabel->setVisible(!GameTick.enabled());
+}
+
+void MatchViewer::MenuLoadMatch_Click() {
+  std::string none;
+  LoadMatch(none);
+}
+
+void MatchViewer::MenuInfo_Click() {
+  try {
+    frmAppInfo box(ViewerInfo(), this);
+    forms::execModal(box);
+  } catch (...) {
+    ShowError("", 16, "Fehler");
+  }
+}

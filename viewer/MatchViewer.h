@@ -1,0 +1,131 @@
+#pragma once
+// The viewer's main window: loads a recorded match and plays it back over a drawing of the pitch.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QMenu>
+
+#include "ClassMatchLog.h"
+#include "ClassMatchRecording.h"
+#include "forms/CheckBox.h"
+#include "forms/Form.h"
+#include "forms/IntervalTimer.h"
+#include "forms/Label.h"
+#include "forms/MenuItem.h"
+#include "forms/MenuItemArray.h"
+#include "forms/ProgressBar.h"
+#include "forms/ScaleFrame.h"
+#include "forms/Slider.h"
+#include "runtime/Event.h"
+
+class MatchViewer : public forms::Form {
+ public:
+  MatchViewer();
+  ~MatchViewer() override;
+
+  // Stores the file that the window's load handling will load; loads nothing itself.
+  void SetRecordingFile(const std::string& iFileName) { RecordingFileName = iFileName; }
+  bool loadRunning() const { return loadBusy_; }
+
+  // The window's state.
+  std::shared_ptr<ClassMatchRecording> FormRecording;
+  std::shared_ptr<ClassMatchLog> FormMatchLog;
+  std::string RecordingFileName;
+  std::string LogFileName;
+  double PitchWidth = 0;
+  double PitchLength = 0;
+  double ViewAngle = 0;
+  bool Pseudo3DView = false;
+  double Pseudo3DWidth = 0;
+  double DrawScale = 0;
+  std::int32_t ReplayLabelOffset = 0;
+  bool SliderScrolling = false;
+  bool SliderUpdating = false;
+  bool ResizeBusy = false;
+  bool ScreenUpdateBusy = false;
+
+  // Controls.
+  forms::Label* MatchSliderLabel;
+  forms::Slider* MatchSlider;
+  forms::Label* Label1;
+  forms::Label* lblGameSpeed;
+  forms::Slider* sldGameSpeed;
+  forms::Label* AlphaLabel;
+  forms::Slider* AlphaSlider;
+  forms::CheckBox* PauseEnabled;
+  forms::Label* PauseLabel;
+  forms::Label* ReplayLabel;
+  forms::Label* lblMatchComment;
+  forms::Label* LoadingLabel;
+  forms::Label* UnloadObjProgressLabel;
+  forms::ProgressBar* ProgressBar;
+  forms::IntervalTimer GameTick{nullptr, 100};
+
+  // Menus.
+  QMenu* MenuMatchViewerMenu;
+  QMenu* MenuViewMenu;
+  QMenu* MenuNavigationMenu;
+  QMenu* MenuHelpMenu;
+  std::unique_ptr<forms::MenuItem> MenuMatchViewer;
+  std::unique_ptr<forms::MenuItem> MenuLoadMatch;
+  std::unique_ptr<forms::MenuItem> MenuExit;
+  std::unique_ptr<forms::MenuItem> MenuView;
+  std::unique_ptr<forms::MenuItem> MenuViewStats;
+  std::unique_ptr<forms::MenuItem> MenuViewStrategic;
+  std::unique_ptr<forms::MenuItem> MenuViewPseudo3D;
+  std::unique_ptr<forms::MenuItem> MenuViewPlayerNames;
+  std::unique_ptr<forms::MenuItem> MenuNavigation;
+  std::unique_ptr<forms::MenuItem> MenuPauseMatch;
+  std::unique_ptr<forms::MenuItemArray> NavPointMenu;
+  std::unique_ptr<forms::MenuItem> MenuHelp;
+  std::unique_ptr<forms::MenuItem> MenuInfo;
+
+  // The window's drawing coordinates; twips of the inner area until a drawing sets its own.
+  const forms::ScaleFrame& frame() const { return frame_; }
+
+ protected:
+  void formLoad() override;
+  void formActivate() override;
+  void formKeyPress(int& keyAscii) override;
+  void formResize() override;
+  void formQueryUnload(bool& cancel, forms::UnloadMode mode) override;
+
+ private:
+  void designControls();
+  void designMenus();
+  void connectHandlers();
+
+  // Loading (an empty name asks with the open dialog).
+  void LoadMatch(std::string& name);
+  bool askForRecording();
+  void loadInto(const std::string& path, std::shared_ptr<ClassMatchRecording>& recording,
+                std::shared_ptr<ClassMatchLog>& log, std::string& logName);
+  void unloadRecording();
+  void takeMatch(std::shared_ptr<ClassMatchRecording> recording, std::shared_ptr<ClassMatchLog> log,
+                 const std::string& path, const std::string& logName);
+  void buildNavigationMenu();
+  void prepareMatchSlider();
+  void showProgress(forms::Label* label);
+  void OnProgress(double& Percentage);
+  void endLoad();
+
+  void InitMatchData();
+  void UpdateCaption(std::int16_t minute);
+  void ArrangeStatusLabels();
+  void ArrangeSliders();
+  void placeCommentLine();
+
+  void PauseEnabled_Click();
+  void MenuLoadMatch_Click();
+  void MenuInfo_Click();
+
+  forms::TwipRect placeOf(const QWidget& control) const { return forms::placeIn(control, frame_); }
+  void place(QWidget& control, const forms::TwipRect& r) { forms::placeIn(control, frame_, r); }
+
+  forms::ScaleFrame frame_;
+  bool loadBusy_ = false;
+  bool closePending_ = false;
+  rt::ScopedConnection progressConnection_;
+};

@@ -1,0 +1,14 @@
+// FVMV: replays a recorded match; the recording file may be named on the command line.
+#include <QApplication>
+
+#include "basFVMVMain.h"
+#include "ViewerInfo.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(ViewerInfo().title));
+  std::vector<std::string> arguments;
+  for (const QString& a : QApplication::arguments().mid(1)) arguments.push_back(a.toStdString());
+  Main(arguments);
+  return 0;
+}

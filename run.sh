@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds what is missing and starts the demo.
+#   ./run.sh viewer [FILE.fvr]   the match viewer on FILE, or on the demo match
 set -euo pipefail
 source "$(dirname "$0")/.ci/setup"
 fv_setup
@@ -11,8 +12,24 @@ if [ ! -f "$demo_match" ] || [ "$FV_BUILD/tools/fvmatchgen/fvmatchgen" -nt "$dem
   "$FV_BUILD/tools/fvmatchgen/fvmatchgen" "$demo_match"
 fi
 
+# Runs a program on the display, or on a virtual one (Xvfb) when there is none.
+fv_run_gui() {
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    "$@"
+  else
+    echo "No display found: running on a virtual X display (Xvfb); nothing appears on this screen."
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+}
+
+if [ "${1:-}" = "viewer" ]; then
+  fv_run_gui "$FV_BUILD/viewer/FVMV" "${2:-$demo_match}"
+  exit 0
+fi
+
 echo
 echo "Built into $FV_BUILD:"
 echo "  runtime and recording libraries (sequential files, geometry values, commentary log, match recording)"
 echo "  the demo match $demo_match with its commentary (fvmatchgen)"
-echo "The programs FVTeamSetup, FVMV and the ZolRecordSet component are not built yet."
+echo "  FVMV, the match viewer (so far it loads a match and shows the window): ./run.sh viewer [FILE.fvr]"
+echo "The program FVTeamSetup and the ZolRecordSet component are not built yet."

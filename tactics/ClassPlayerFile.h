@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "DatabaseKind.h"
+
 namespace seq {
 class Reader;
 class Writer;
 }  // namespace seq
+namespace dao {
+class Database;
+}  // namespace dao
 namespace tactics {
 class Record;
 }  // namespace tactics
@@ -68,7 +73,15 @@ class ClassPlayerFile {
   float ReflexSkill() const { return reflexSkill_; }
   float CombinationSkill() const { return combinationSkill_; }
 
+  // Fills the player from his row of table Player; 2009 for a database of a kind the player cannot read.
+  void LoadFromDB(const tactics::DatabaseKind& iDB, std::int32_t iPlayerID);
+
   // For the tactics model only.
+
+  // Writes the player's values into his row; nothing happens for a database of another kind.
+  void SaveToDB(const tactics::DatabaseKind& iDB) const;
+  // The local branch of LoadFromDB: 2001 when the row does not exist.
+  void LoadFromLocalDB(dao::Database& iDB, std::int32_t iPlayerID);
 
   // Fills the player from a row of table Player, then derives; the fixed skills become 0.8.
   void ReadFromRec(const tactics::Record& iRec);

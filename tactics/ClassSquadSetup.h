@@ -12,6 +12,10 @@
 #include "SetupBackup.h"
 #include "SetupCollections.h"
 
+namespace dao {
+class Database;
+}  // namespace dao
+
 class ClassSquadSetup {
  public:
   ClassSquadSetup();
@@ -53,6 +57,16 @@ class ClassSquadSetup {
   // found sound; with a team ID the file's players are read over. An empty file name does nothing.
   void LoadSetupFromFile(const std::string& iFileName, std::int32_t iTeamID = -1, const std::string& iTeamName = {},
                          std::int32_t iSetupNo = -1);
+
+  // The local database's standard setup of the team (the squad's TeamID stays as it is).
+  void LoadStandardSetupFromDB(dao::Database& iDB, std::int32_t iTeamID);
+  // Saves the tactical setup as the team's standard setup and the player of each position, all in one
+  // transaction; a player who is not in the team's rows is stored as none unless foreign players are allowed.
+  void SaveAsStandardSetup(dao::Database& DB, bool iAllowForeignPlayers = false);
+  // Sets the team and loads its standard setup unless the team has a line-up for the match.
+  void LoadMatchSetupFromDB(dao::Database& DB, std::int32_t MatchID, std::int32_t TeamID);
+  // Writes every position player's values into his row of table Player (2009 for one who has none).
+  void SavePlayerNumbers(dao::Database& iDB);
 
   // Moves of the line-up; each marks it changed.
   void MovePosition(std::int16_t iPosNumber, const ClassCoordinates& NewCoord, double& RelBallX, double& RelBallY,

@@ -11,6 +11,10 @@
 #include "SetupBackup.h"
 #include "SetupCollections.h"
 
+namespace dao {
+class Database;
+class Recordset;
+}  // namespace dao
 namespace seq {
 class Reader;
 class Writer;
@@ -89,12 +93,25 @@ class ClassTacticalSetup {
   // Writes the pass and shot line and both sections; the caller clears the change flag once the file is complete.
   void WriteSetupToFile(seq::Writer& iFile) const;
 
+  // The local database's standard setup (TeamDefaultTactics names the stored setup it loads).
+
+  // Loads the setup TeamDefaultTactics names, else the team's lowest-numbered one, else a generated first one.
+  void LoadStandardSetup(std::int32_t iTeamID, dao::Database& iDB);
+  // Rewrites the team's standard positions and default distances in one transaction; nothing changes on failure.
+  void SaveAsStandardSetup(dao::Database& DB, std::int32_t iTeamID);
+  // Writes a complete first setup of a team without any (2003 otherwise) from its players (2002 without),
+  // in one transaction: setup 1, its positions, the standard line-up and TeamDefaultTactics.
+  void GenerateDefaultSetup(std::int32_t iTeamID, dao::Database& iDB, std::int32_t iCellsAlong,
+                            std::int32_t iCellsAcross, double iFactor);
+
  private:
   friend class ClassSquadSetup;  // clears the flag after a complete save
 
   tactics::PositionCollection& side(bool ownPossession) const;
   const ClassBallGridHandler& grid() const;
   ClassCoordinates& point(bool ownPossession, std::int16_t posNo, const std::string& key) const;
+  // One position row's 35 cells into DefCoords (iDefensive) or OffCoords.
+  void SetCoordFromRec(dao::Recordset& iRec, bool iDefensive);
 
   std::int32_t setupNo_ = 0;
   std::string name_;
@@ -107,5 +124,6 @@ class ClassTacticalSetup {
   std::shared_ptr<ClassBallGridHandler> ballGridHandler_;
   std::int32_t maxShootingDistance_ = 0;
   std::int32_t maxPassLength_ = 0;
+  float efficiency_ = 0;  // stored with a setup in the local database; nothing reads it
   bool changed_ = false;
 };

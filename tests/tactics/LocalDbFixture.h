@@ -30,6 +30,9 @@ class LocalDbTest : public ::testing::Test {
     return dao::Database::openFile(path);
   }
 
+  // Starts again on a new empty database in the same folder.
+  void freshDatabase(const std::string& name) { db = copyOfEmptyDatabase(dir.file(name)); }
+
   // The number of rows a query returns.
   int count(const std::string& sql, const dao::Params& params = {}) {
     auto rs = db->OpenRecordset(sql, params, dao::dbOpenSnapshot);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ClassSquadSetup.h"
 #include "ErrorOf.h"
 #include "LocalDemo.h"
 #include "TempDir.h"
@@ -38,6 +39,35 @@ TEST(LocalDemo, HoldsTheThreeKindsOfTeam) {
   }
   EXPECT_EQ(testing_support::errorOf([&] { demo::createLocalDemoDatabase(dir.file("demo.db")); }),
             dao::err::AlreadyExists);
+}
+
+TEST(LocalDemo, EveryTeamLoadsItsStandardSetup) {
+  testing_support::TempDir dir;
+  auto db = demo::createLocalDemoDatabase(dir.file("demo.db"));
+  struct Row {
+    const char* name;
+    int team;
+    int setupNo;
+    const char* setupName;
+    int seated, bench;
+  };
+  const Row rows[] = {{"with setups", demo::kTeamWithSetups, 2, "4-4-2 offensiv", 11, 5},
+                      {"without setups", demo::kTeamWithoutSetups, 1, "Standardaufstellung", 11, 2},
+                      {"small", demo::kSmallTeam, 3, "Notelf", 0, 8}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClassSquadSetup squad;
+    squad.LoadMatchSetupFromDB(*db, 1, row.team);
+    EXPECT_EQ(squad.TacticalSetup()->SetupNo(), row.setupNo);
+    EXPECT_EQ(squad.TacticalSetup()->Name(), row.setupName);
+    EXPECT_EQ(squad.Players().count(), row.seated);
+    EXPECT_EQ(squad.Substitutes().count(), row.bench);
+    EXPECT_FALSE(squad.Changed());
+  }
+  ClassSquadSetup first;
+  first.LoadMatchSetupFromDB(*db, 1, demo::kTeamWithSetups);
+  EXPECT_EQ(first.GetPositionPlayer(1)->PlayerID(), "104");
+  EXPECT_EQ(first.TeamName(), "FC Vastrel 04");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The player's row in the local database: loading and saving it.
+
+#include "ClassPlayerFile.h"
+#include "DaoRecord.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "runtime/Convert.h"
+#include "runtime/Error.h"
+
+void ClassPlayerFile::LoadFromDB(const tactics::DatabaseKind& iDB, std::int32_t iPlayerID) {
+  if (dao::Database* local = tactics::localDatabase(iDB)) return LoadFromLocalDB(*local, iPlayerID);
+  rt::raise(2009, "ClassPlayerFile.LoadFromDB()", "The type of the specified database is not supported!");
+}
+
+void ClassPlayerFile::LoadFromLocalDB(dao::Database& iDB, std::int32_t iPlayerID) {
+  auto rs = iDB.OpenRecordset("SELECT * FROM Player WHERE PlayerID = ?;", {iPlayerID}, dao::dbOpenForwardOnly);
+  if (rs->Eof())
+    rt::raise(2001, "classPlayer Method LoadFromDB",
+              "A player with the ID " + rt::formatInt(iPlayerID) + " does not exist.");
+  ReadFromRec(tactics::DaoRecord(*rs));
+  rs->Close();
+}
+
+void ClassPlayerFile::SaveToDB(const tactics::DatabaseKind& iDB) const {
+  dao::Database* local = tactics::localDatabase(iDB);
+  if (!local) return;
+  const std::int32_t id = rt::Variant(playerID_).toInt32();
+  auto rs = local->OpenRecordset("SELECT * FROM Player WHERE PlayerID=?", {id});
+  if (rs->Eof())
+    rt::raise(2009, "ClassPlayerFile.SaveToDB()", "PlayerID=" + rt::formatInt(id) + " does not exist in the database!");
+  rs->Edit();
+  tactics::DaoRecord record(*rs);
+  WriteToRec(record);
+  rs->Update();
+  rs->Close();
+}

@@ -12,6 +12,14 @@ if [ ! -f "$demo_match" ] || [ "$FV_BUILD/tools/fvmatchgen/fvmatchgen" -nt "$dem
   "$FV_BUILD/tools/fvmatchgen/fvmatchgen" "$demo_match"
 fi
 
+# The demo local database, written again whenever its writer is newer than it.
+demo_local="$FV_BUILD/demo/Local.db"
+if [ ! -f "$demo_local" ] || [ "$FV_BUILD/tools/fvlocaldb/fvlocaldb" -nt "$demo_local" ]; then
+  mkdir -p "$(dirname "$demo_local")"
+  rm -f "$demo_local"
+  "$FV_BUILD/tools/fvlocaldb/fvlocaldb" "$demo_local" >/dev/null
+fi
+
 # Runs a program on the display, or on a virtual one (Xvfb) when there is none.
 fv_run_gui() {
   if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -31,5 +39,6 @@ echo
 echo "Built into $FV_BUILD:"
 echo "  runtime and recording libraries (sequential files, geometry values, commentary log, match recording)"
 echo "  the demo match $demo_match with its commentary (fvmatchgen)"
+echo "  the demo local database $demo_local (fvlocaldb)"
 echo "  FVMV, the match viewer (so far it loads a match and shows the window): ./run.sh viewer [FILE.fvr]"
 echo "The program FVTeamSetup and the ZolRecordSet component are not built yet."

@@ -7,21 +7,13 @@
 
 namespace {
 
+using testing_support::errorFrom;
 using testing_support::errorOf;
 
 void expectPoint(const ClassCoordinates& p, double x, double y) {
   EXPECT_DOUBLE_EQ(p.x(), x);
   EXPECT_DOUBLE_EQ(p.y(), y);
   EXPECT_DOUBLE_EQ(p.Z(), 0);
-}
-
-rt::Error errorFrom(auto&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e;
-  }
-  return rt::Error(0, "", "no error");
 }
 
 TEST(ClassSoccerField, NewArenaHasTheDefaultSizeAndGoals) {

@@ -9,19 +9,11 @@
 
 namespace {
 
+using testing_support::errorFrom;
 using testing_support::errorOf;
 using tactics_test::lineUp;
 using tactics_test::pointOf;
 using Strings = std::vector<std::string>;
-
-rt::Error errorFrom(auto&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e;
-  }
-  return rt::Error(0, "", "no error");
-}
 
 class StandardSetup : public tactics_test::StandardDbTest {
  protected:
@@ -56,8 +48,9 @@ TEST_F(StandardSetup, TheNamedSetupElseTheLowestElseAGeneratedOneLoads) {
     EXPECT_EQ(setup.Name(), row.setupName);
     EXPECT_FALSE(setup.Changed());
     EXPECT_EQ(setup.OffCoords()->count(), 11);
-    if (!row.stored.empty())
+    if (!row.stored.empty()) {
       EXPECT_DOUBLE_EQ(pointOf(setup, true, 7, "3#2").x(), cell(row.loads, 7, 3, 2, false, false));
+    }
   }
 }
 
@@ -204,7 +197,9 @@ TEST_F(StandardSetup, GenerationRefusesBeforeWritingAnything) {
     const rt::Error e = errorFrom([&] { setup.GenerateDefaultSetup(row.team, *db, 7, 5, 3.0); });
     EXPECT_EQ(e.number(), row.number);
     EXPECT_EQ(e.description(), row.description);
-    if (row.number != rt::err::InvalidUseOfNull) EXPECT_EQ(e.source(), "method ClassTacticalSetup.GenerateDefaultSetup");
+    if (row.number != rt::err::InvalidUseOfNull) {
+      EXPECT_EQ(e.source(), "method ClassTacticalSetup.GenerateDefaultSetup");
+    }
     EXPECT_EQ(dump("DefaultTeamSetup") + dump("TeamSetup") + dump("SetupOffPosition"), before);
     EXPECT_EQ(count("SELECT * FROM TeamDefaultTactics"), 0);
   }

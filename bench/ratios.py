@@ -2,7 +2,10 @@
 """Runs a benchmark program and prints each benchmark's time as a ratio to the reference of its group.
 
 A group is the name up to its first "_"; its reference is the benchmark whose name ends with "_reference".
-Counters are printed as they are. Usage: bench/ratios.py build/bench/bench_recordset_parse [benchmark args]
+Counters are printed as they are; with repetitions the medians are shown. Usage:
+  bench/ratios.py build/bench/bench_recordset_parse [benchmark args]
+  bench/ratios.py build/bench/bench_recordset_connection --benchmark_repetitions=5 \
+      --benchmark_enable_random_interleaving=true
 """
 import json
 import subprocess
@@ -16,7 +19,9 @@ STANDARD_KEYS = {"name", "family_index", "per_family_instance_index", "run_name"
 
 def main():
     out = subprocess.run(sys.argv[1:] + ["--benchmark_format=json"], check=True, capture_output=True, text=True)
-    runs = [b for b in json.loads(out.stdout)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
+    benchmarks = json.loads(out.stdout)["benchmarks"]
+    # With repetitions, the medians stand for each benchmark.
+    runs = [b for b in benchmarks if b.get("aggregate_name") == "median"] or benchmarks
 
     def base(b):
         return b["name"].split("/")[0]

@@ -74,6 +74,11 @@ RowTable::Cell RowTable::cellOf(const rt::Variant& v) {
 
 void RowTable::add(const rt::Variant& v) { push(cellOf(v)); }
 
+void RowTable::reserve(std::size_t rows, std::size_t values) {
+  rows_.reserve(rows_.size() + rows);
+  cells_.reserve(cells_.size() + rows * values);
+}
+
 void RowTable::set(int row, int column, const rt::Variant& v) {
   cells_[rows_[index(row)].first + static_cast<std::size_t>(column - 1)] = cellOf(v);
 }

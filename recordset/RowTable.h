@@ -30,6 +30,8 @@ class RowTable {
   // A typed value as the fields hold them (Integer, Long, Double, Date or String).
   void add(const rt::Variant& v);
 
+  // Room for that many more rows of `values` values each, so that a large answer is stored without regrowing.
+  void reserve(std::size_t rows, std::size_t values);
   void set(int row, int column, const rt::Variant& v);
   void remove(int row);
   // Appends the rows of `other` after the last row.

@@ -1,7 +1,11 @@
 #include "TextSearch.h"
 
 #include <array>
-#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "runtime/Cp1252.h"
 
@@ -9,7 +13,6 @@ namespace zol::text {
 namespace {
 
 using FoldTable = std::array<unsigned char, 256>;
-constexpr std::size_t kMaxShift = 255;
 
 const FoldTable& folds() {
   static const FoldTable table = [] {
@@ -22,6 +25,34 @@ const FoldTable& folds() {
 
 unsigned char at(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
+// The byte of the same letter in the other case; the byte itself when it is no letter of the code page.
+unsigned char otherCase(unsigned char c) {
+  const FoldTable& f = folds();
+  for (int b = 0; b < 256; ++b)
+    if (b != c && f[b] == f[c]) return static_cast<unsigned char>(b);
+  return c;
+}
+
+// The first byte in [p, end) that is a or b; end when there is none.
+const unsigned char* findEither(const unsigned char* p, const unsigned char* end, unsigned char a, unsigned char b) {
+  if (a == b) {
+    const void* hit = p < end ? std::memchr(p, a, static_cast<std::size_t>(end - p)) : nullptr;
+    return hit ? static_cast<const unsigned char*>(hit) : end;
+  }
+#ifdef __SSE2__
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == a || *p == b) return p;
+  return end;
+}
+
 }  // namespace
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -32,32 +63,26 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// Boyer-Moore-Horspool over folded bytes: answers run to megabytes, and the tags searched are long.
+// Searches for one letter of the pattern in both its cases, 16 bytes at a time, and compares the rest where it
+// stands: answers run to megabytes, and the letters of the tags searched are rare in them.
 std::size_t findNoCase(std::string_view text, std::string_view pattern, std::size_t from) {
   const std::size_t n = text.size();
   const std::size_t m = pattern.size();
   if (from > n || n - from < m) return npos;
   if (m == 0) return from;
-  if (m > kMaxShift) {
-    for (std::size_t i = from; i + m <= n; ++i)
-      if (startsWithNoCase(text.substr(i), pattern)) return i;
-    return npos;
-  }
   const FoldTable& f = folds();
-  std::array<unsigned char, kMaxShift> folded{};
-  for (std::size_t i = 0; i < m; ++i) folded[i] = f[at(pattern, i)];
-  std::array<std::uint8_t, 256> shift;
-  shift.fill(static_cast<std::uint8_t>(m));
-  for (std::size_t i = 0; i + 1 < m; ++i) shift[folded[i]] = static_cast<std::uint8_t>(m - 1 - i);
-  const unsigned char last = folded[m - 1];
-  for (std::size_t i = from; i + m <= n;) {
-    const unsigned char c = f[at(text, i + m - 1)];
-    if (c == last) {
-      std::size_t k = 0;
-      while (k + 1 < m && f[at(text, i + k)] == folded[k]) ++k;
-      if (k + 1 == m) return i;
-    }
-    i += shift[c];
+  std::size_t anchor = 0;
+  while (anchor < m && otherCase(at(pattern, anchor)) == at(pattern, anchor)) ++anchor;
+  if (anchor == m) anchor = 0;
+  const unsigned char a = at(pattern, anchor);
+  const unsigned char b = otherCase(a);
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + (n - m + anchor + 1);
+  for (const unsigned char* q = p + from + anchor; (q = findEither(q, end, a, b)) != end; ++q) {
+    const std::size_t start = static_cast<std::size_t>(q - p) - anchor;
+    std::size_t k = 0;
+    while (k < m && f[p[start + k]] == f[at(pattern, k)]) ++k;
+    if (k == m) return start;
   }
   return npos;
 }

@@ -28,6 +28,7 @@ inline constexpr std::int32_t NoHttp = rt::ObjectErrorBase + 2090;
 inline constexpr std::int32_t FilesNotFound = rt::ObjectErrorBase + 2091;
 inline constexpr std::int32_t HttpError = rt::ObjectErrorBase + 2092;
 inline constexpr std::int32_t Timeout = rt::ObjectErrorBase + 2093;
+inline constexpr std::int32_t Cancelled = rt::ObjectErrorBase + 2094;
 inline constexpr std::int32_t AnswerTooLarge = rt::ObjectErrorBase + 2095;
 inline constexpr std::int32_t NotSupported = rt::ObjectErrorBase + 2099;
 // Plain number (no base) of the criteria parser's refusals.

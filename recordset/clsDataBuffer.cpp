@@ -185,6 +185,11 @@ zol::RowTable clsDataBuffer::ParseRows(std::string_view payload) const {
         zol::raise(zol::err::InvalidState,
                    "Could not parse data row: missing </DATAROW>-tag in line " + rt::formatInt(n) + "!");
       ParseRow(data.substr(start, close - start), rows);
+      // The first row tells about how large the rest will be; an eighth more allows for longer rows.
+      if (n == 1) {
+        const std::size_t estimate = data.size() / (close + kRowClose.size() - open);
+        rows.reserve(estimate + estimate / 8, static_cast<std::size_t>(rows.valueCount(1)));
+      }
     } catch (const rt::Error& e) {
       if (e.number() != zol::err::InvalidState) throw;
       throw rt::Error(e.number(), e.source(), e.description() + ";  Line " + rt::formatInt(n) + "!");

@@ -27,6 +27,11 @@ std::string describe(std::int32_t number) {
     case err::InvalidPropertyValue: return "Invalid property value";
     case err::ModelessFromModal: return "Can't show non-modal form when modal form is displayed";
     case err::CannotCreateObject: return "ActiveX component can't create object";
+    case err::NoAutomationInterface: return "Class does not support Automation or does not support expected interface";
+    case err::MemberNotSupported: return "Object doesn't support this property or method";
+    case err::NamedArgumentsNotSupported: return "Object doesn't support named arguments";
+    case err::ArgumentNotOptional: return "Argument not optional";
+    case err::WrongArgumentCount: return "Wrong number of arguments or invalid property assignment";
     case err::DuplicateKey: return "This key is already associated with an element of this collection";
     default: return "Application-defined or object-defined error";
   }

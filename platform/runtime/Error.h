@@ -30,6 +30,11 @@ inline constexpr std::int32_t DesignTimeControl = 362;
 inline constexpr std::int32_t InvalidPropertyValue = 380;
 inline constexpr std::int32_t ModelessFromModal = 401;
 inline constexpr std::int32_t CannotCreateObject = 429;
+inline constexpr std::int32_t NoAutomationInterface = 430;
+inline constexpr std::int32_t MemberNotSupported = 438;
+inline constexpr std::int32_t NamedArgumentsNotSupported = 446;
+inline constexpr std::int32_t ArgumentNotOptional = 449;
+inline constexpr std::int32_t WrongArgumentCount = 450;
 inline constexpr std::int32_t DuplicateKey = 457;
 }  // namespace err
 

@@ -35,10 +35,6 @@ std::string typeLibraryKey(const GUID& libid, std::uint16_t major, std::uint16_t
   return "TypeLib\\" + toString(libid) + "\\" + hex(major) + "." + hex(minor);
 }
 
-void setDefault(const std::string& path, const char* value) {
-  reg::Key::create(hive, path).setString("", value ? value : "");
-}
-
 bool isAbsolutePath(const char* path) { return path && std::filesystem::path(path).is_absolute(); }
 
 HRESULT invalidArgument() { return setError(rt::err::InvalidArgument, "fvcom", rt::describe(rt::err::InvalidArgument)); }
@@ -57,13 +53,14 @@ HRESULT fvcom_register_class(const ClassRegistration* r) {
   if (!r || !r->clsid || !isAbsolutePath(r->libraryPath)) return invalidArgument();
   return guard([&] {
     const std::string key = classKey(*r->clsid);
-    reg::Key::removeTree(hive, key);
-    setDefault(key, r->name);
-    const reg::Key server = reg::Key::create(hive, key + "\\InprocServer32");
-    server.setString("", r->libraryPath);
-    server.setString("ThreadingModel", r->threadingModel ? r->threadingModel : "Apartment");
-    if (r->typeLibrary) setDefault(key + "\\TypeLib", toString(*r->typeLibrary).c_str());
-    if (r->version) setDefault(key + "\\VERSION", r->version);
+    reg::Batch entries(hive);
+    entries.removeTree(key)
+        .setString(key, "", r->name ? r->name : "")
+        .setString(key + "\\InprocServer32", "", r->libraryPath)
+        .setString(key + "\\InprocServer32", "ThreadingModel", r->threadingModel ? r->threadingModel : "Apartment");
+    if (r->typeLibrary) entries.setString(key + "\\TypeLib", "", toString(*r->typeLibrary));
+    if (r->version) entries.setString(key + "\\VERSION", "", r->version);
+    entries.commit();
   });
 }
 
@@ -76,11 +73,13 @@ HRESULT fvcom_register_type_library(const TypeLibraryRegistration* r) {
   if (!r || !r->libid || !isAbsolutePath(r->libraryPath)) return invalidArgument();
   return guard([&] {
     const std::string key = typeLibraryKey(*r->libid, r->major, r->minor);
-    reg::Key::removeTree(hive, key);
-    setDefault(key, r->name);
-    setDefault(key + "\\FLAGS", "0");
-    setDefault(key + "\\HELPDIR", std::filesystem::path(r->libraryPath).parent_path().c_str());
-    setDefault(key + "\\" + hex(r->locale) + "\\linux64", r->libraryPath);
+    reg::Batch(hive)
+        .removeTree(key)
+        .setString(key, "", r->name ? r->name : "")
+        .setString(key + "\\FLAGS", "", "0")
+        .setString(key + "\\HELPDIR", "", std::filesystem::path(r->libraryPath).parent_path().string())
+        .setString(key + "\\" + hex(r->locale) + "\\linux64", "", r->libraryPath)
+        .commit();
   });
 }
 

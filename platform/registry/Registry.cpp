@@ -143,6 +143,23 @@ Value decodeValue(const QJsonObject& obj) {
   return value;
 }
 
+bool setValue(QJsonObject& node, std::string_view name, const Value& value) {
+  QJsonObject values = node.value(kValues).toObject();
+  values.insert(nameOrNew(values, name), QJsonObject{{kType, q(typeName(value.type))}, {kData, encodeData(value)}});
+  node.insert(kValues, values);
+  return true;
+}
+
+// Removes the sub-key name of parent with everything below it; false when there is none.
+bool removeSubKey(QJsonObject& parent, std::string_view name) {
+  QJsonObject keys = parent.value(kKeys).toObject();
+  const QString found = findName(keys, name);
+  if (found.isEmpty()) return false;
+  keys.remove(found);
+  parent.insert(kKeys, keys);
+  return true;
+}
+
 std::vector<std::string> memberNames(const QJsonObject& obj) {
   std::vector<std::string> names;
   for (auto it = obj.begin(); it != obj.end(); ++it) names.push_back(s(it.key()));
@@ -175,14 +192,7 @@ bool Key::removeTree(Hive hive, std::string_view path) {
   if (parts.empty() || !open(hive, path)) return false;
   const std::string last = parts.back();
   parts.pop_back();
-  return modifyHive(hive, parts, false, [&](QJsonObject& parent) {
-    QJsonObject keys = parent.value(kKeys).toObject();
-    const QString name = findName(keys, last);
-    if (name.isEmpty()) return false;
-    keys.remove(name);
-    parent.insert(kKeys, keys);
-    return true;
-  });
+  return modifyHive(hive, parts, false, [&](QJsonObject& parent) { return removeSubKey(parent, last); });
 }
 
 std::optional<Value> Key::query(std::string_view name) const {
@@ -196,13 +206,7 @@ std::optional<Value> Key::query(std::string_view name) const {
 }
 
 void Key::set(std::string_view name, const Value& value) const {
-  const bool done = modifyHive(hive_, parts_, false, [&](QJsonObject& node) {
-    QJsonObject values = node.value(kValues).toObject();
-    values.insert(nameOrNew(values, name),
-                  QJsonObject{{kType, q(typeName(value.type))}, {kData, encodeData(value)}});
-    node.insert(kValues, values);
-    return true;
-  });
+  const bool done = modifyHive(hive_, parts_, false, [&](QJsonObject& node) { return setValue(node, name, value); });
   if (!done) rt::raise(rt::err::PathNotFound, kSource);
 }
 
@@ -235,6 +239,32 @@ std::string Key::path() const {
     joined += part;
   }
   return joined;
+}
+
+Batch& Batch::set(std::string_view path, std::string_view name, const Value& value) {
+  changes_.push_back({false, splitPath(path), std::string(name), value});
+  return *this;
+}
+
+Batch& Batch::removeTree(std::string_view path) {
+  changes_.push_back({true, splitPath(path), {}, {}});
+  return *this;
+}
+
+void Batch::commit() {
+  if (changes_.empty()) return;
+  modifyHive(hive_, {}, true, [&](QJsonObject& root) {
+    for (const Change& c : changes_) {
+      if (!c.remove) {
+        editNode(root, c.parts, 0, true, [&](QJsonObject& node) { return setValue(node, c.name, c.value); });
+      } else if (!c.parts.empty()) {
+        const std::vector<std::string> parent(c.parts.begin(), c.parts.end() - 1);
+        editNode(root, parent, 0, false, [&](QJsonObject& node) { return removeSubKey(node, c.parts.back()); });
+      }
+    }
+    return true;
+  });
+  changes_.clear();
 }
 
 }  // namespace reg

@@ -51,4 +51,32 @@ class Key {
   std::vector<std::string> parts_;
 };
 
+// Several changes to one hive made together, under one lock and in one write, so that other readers see all
+// of them or none.
+class Batch {
+ public:
+  explicit Batch(Hive hive) : hive_(hive) {}
+
+  // Sets a value of the key at path (the empty name: its default value), creating every missing key on the way.
+  Batch& set(std::string_view path, std::string_view name, const Value& value);
+  Batch& setString(std::string_view path, std::string_view name, std::string_view text) {
+    return set(path, name, Value::string(text));
+  }
+  // Removes the key at path with all keys and values below it, when there is one.
+  Batch& removeTree(std::string_view path);
+  // Makes the changes in the order given; 75 when the hive file cannot be read or written, and then nothing is
+  // changed.
+  void commit();
+
+ private:
+  struct Change {
+    bool remove;
+    std::vector<std::string> parts;
+    std::string name;
+    Value value;
+  };
+  Hive hive_;
+  std::vector<Change> changes_;
+};
+
 }  // namespace reg

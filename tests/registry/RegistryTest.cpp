@@ -83,6 +83,28 @@ TEST_F(Registry, RemoveTreeTakesEverythingBelowAndLeavesOpenKeysDangling) {
   EXPECT_FALSE(Key::open(Hive::ClassesRoot, "CLSID\\{1}"));
 }
 
+TEST_F(Registry, ABatchMakesItsChangesInOrderInOneWrite) {
+  Key::create(Hive::ClassesRoot, "CLSID\\{1}\\Stale").setString("", "old");
+  reg::Batch(Hive::ClassesRoot)
+      .removeTree("CLSID\\{1}")
+      .setString("CLSID\\{1}", "", "ToyLib.clsCounter")
+      .setString("CLSID\\{1}\\InprocServer32", "ThreadingModel", "Apartment")
+      .set("CLSID\\{1}\\InprocServer32", "Flags", Value::dword(3))
+      .removeTree("CLSID\\{missing}")
+      .commit();
+  EXPECT_EQ(Key::open(Hive::ClassesRoot, "clsid\\{1}")->subKeyNames(), std::vector<std::string>{"InprocServer32"});
+  EXPECT_EQ(Key::open(Hive::ClassesRoot, "CLSID\\{1}")->query("")->data, "ToyLib.clsCounter");
+  const Key server = *Key::open(Hive::ClassesRoot, "CLSID\\{1}\\InprocServer32");
+  EXPECT_EQ(server.query("ThreadingModel")->data, "Apartment");
+  EXPECT_EQ(*server.query("Flags"), Value::dword(3));
+
+  testing_support::writeBytes(hiveFile(), "{ not json");
+  reg::Batch broken(Hive::CurrentUser);
+  broken.setString("Software\\Test", "a", "1");
+  EXPECT_EQ(testing_support::errorOf([&] { broken.commit(); }), rt::err::PathFileAccess);
+  EXPECT_EQ(testing_support::readBytes(hiveFile()), "{ not json") << "nothing changed";
+}
+
 TEST_F(Registry, AMalformedHiveReadsAsEmptyAndIsNeverOverwritten) {
   testing_support::writeBytes(hiveFile(), "{ not json");
   EXPECT_FALSE(Key::open(Hive::CurrentUser, "Software"));

@@ -3,21 +3,25 @@
 // GetIDsOfNames without regard to case), its DISPID, its kind (method, property get, put or put-by-reference)
 // and the interface function that serves it; the row learns the parameter types from the function. Invoke
 // then checks the kind and the argument count, fills left-out optional arguments with their defaults,
-// converts each argument to its parameter type (or passes a by-reference argument of the parameter's type
-// straight through, so that the member can change the caller's variable), calls the function through the
-// interface and turns its result into the result variant. A member that fails makes Invoke answer
+// converts each argument to its parameter type, calls the function through the interface and turns its
+// result into the result variant. By-reference arguments: one of the parameter's own type goes straight
+// through, so that the member changes the caller's variable; a by-reference Variant of another kind gets the
+// member's new value in the parameter's type; a by-reference variable of another fixed type is a type
+// mismatch. Arguments by value are converted copies. A member that fails makes Invoke answer
 // DISP_E_EXCEPTION with the exception record and the thread's error information holding the member's error
 // number, source and description.
 //
 //   const com::MemberTable<_clsField>& clsField::members() {
 //     static const com::MemberTable<_clsField> table{
 //         com::propertyGet<&_clsField::get_Name>("Name", 0x68030007),
-//         com::propertyGet<&_clsField::get_Value>("Value", com::DISPID_VALUE),
+//         com::propertyGet<&_clsField::get_Value>("Value", com::DISPID_VALUE),   // the default member
 //         com::propertyPut<&_clsField::put_Value>("Value", com::DISPID_VALUE),
-//         com::function<&_clsFieldCondition::Matches>("Matches", 0x60030004).withDefaults({rt::Variant(nullptr)}),
 //     };
 //     return table;
 //   }
+//
+// A row for a method with a result and an optional last parameter:
+//   com::function<&_clsFieldCondition::Matches>("Matches", 0x60030004).withDefaults({com::nothing()})
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // An owned automation variant, and the passage between automation variants and rt::Variant: Empty, Null,
 // Integer, Long, Single, Double, Date, String, Boolean and object references keep their kind both ways.
 
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ class ObjectRef : public rt::Object {
   Ptr<IUnknown> object_;
   Ptr<IDispatch> dispatch_;
 };
+
+// The empty object reference (Nothing).
+inline rt::Variant nothing() { return std::shared_ptr<rt::Object>(); }
 
 // rt::Variant of a variant (by-reference variants are read through). A null object is an empty object
 // reference (Nothing). 13 for a kind that rt::Variant lacks (VT_ERROR).

@@ -39,7 +39,7 @@ TEST(Var, KeepsTheKindOfEveryValueBothWays) {
       {"Date", rt::DateTime::fromParts(2009, 3, 1, 12, 30), VT_DATE},
       {"String", std::string("Müller \"€\""), VT_BSTR},
       {"Boolean", true, VT_BOOL},
-      {"Nothing", std::shared_ptr<rt::Object>(), VT_DISPATCH},
+      {"Nothing", nothing(), VT_DISPATCH},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -74,8 +74,7 @@ class clsCounter final
         com::function<&_clsCounter::Add>("Add", dispid::Add),
         com::function<&_clsCounter::Greet>("Greet", dispid::Greet).withDefaults({"Hello"}),
         com::method<&_clsCounter::Shout>("Shout", dispid::Shout),
-        com::function<&_clsCounter::IsPositive>("IsPositive", 0x60030005)
-            .withDefaults({std::shared_ptr<rt::Object>()}),
+        com::function<&_clsCounter::IsPositive>("IsPositive", 0x60030005).withDefaults({com::nothing()}),
         com::method<&_clsCounter::Fail>("Fail", 0x60030006),
         com::propertyGet<&_clsCounter::get_Items>("Items", 0x68030007),
         com::method<&_clsCounter::Announce>("Announce", 0x60030008),

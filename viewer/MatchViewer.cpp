@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "Figures.h"
 #include "ShowError.h"
+#include "Presentation.h"
 #include "ViewerInfo.h"
 #include "forms/Fonts.h"
 #include "forms/Twips.h"
@@ -45,17 +47,20 @@ forms::Slider* makeSlider(QWidget& parent, const char* name, const forms::TwipRe
 
 }  // namespace
 
-MatchViewer::MatchViewer() {
+MatchViewer::MatchViewer() : forms::Form(nullptr, new forms::PictureBox), surface_(static_cast<forms::PictureBox*>(&client())) {
   setObjectName(QStringLiteral("MatchViewer"));
   setWindowTitle(QStringLiteral("Fulvanto - Spielfeld"));
-  backColor(QColor(0, 128, 0));
+  setWindowIcon(ProgramIcon());
   keyPreview(true);
   designControls();
+  designPlayerControls();
   designMenus();
   connectHandlers();
   // The designed size is that of the inner area, below the menu bar.
   forms::setGeometry(*this, {60, 1635, kDesignWidth, kDesignHeight + forms::toTwips(menuBar()->sizeHint().height())});
-  frame_ = forms::ScaleFrame(client().size());
+  surface_->followSize(true);
+  surface_->BackColor(forms::rgb(0, 128, 0));
+  surface_->drawing().Cls();
 }
 
 MatchViewer::~MatchViewer() = default;
@@ -124,8 +129,62 @@ void MatchViewer::designMenus() {
   MenuInfo = std::make_unique<forms::MenuItem>(*MenuHelpMenu, "Info");
 }
 
+void MatchViewer::designPlayerControls() {
+  QWidget& c = client();
+  for (int s = 0; s < 2; ++s) {
+    ImgRunningRight[s] = RunningFigure(KitOf(s, false), false);
+    ImgRunningLeft[s] = RunningFigure(KitOf(s, false), true);
+    ImgGoalieRunningRight[s] = RunningFigure(KitOf(s, true), false);
+    ImgGoalieRunningLeft[s] = RunningFigure(KitOf(s, true), true);
+    ImgProne[s] = ProneFigure(KitOf(s, false));
+    ImgGoalieProne[s] = ProneFigure(KitOf(s, true));
+  }
+  for (int i = 0; i < kPlayerControls; ++i) {
+    shpPlayer[i] = new forms::Shape(&c);
+    shpPlayer[i]->setObjectName(QStringLiteral("shpPlayer%1").arg(i));
+    shpPlayer[i]->fillColor(i < 11 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    shpPlayer[i]->hide();
+    PlrIcon[i] = new forms::Picture(&c);
+    PlrIcon[i]->setObjectName(QStringLiteral("PlrIcon%1").arg(i));
+    PlrIcon[i]->resize(25, 35);
+    PlrIcon[i]->hide();
+  }
+  auto makeName = [&c](int index) {
+    auto label = std::make_unique<forms::Label>(&c, "lblPlayerName");
+    label->setObjectName(QStringLiteral("lblPlayerName%1").arg(index));
+    label->foreColor(Qt::white);
+    label->setFont(forms::designFont("MS Sans Serif", 8.25));
+    label->autoSize(true);
+    label->hide();
+    return label;
+  };
+  lblPlayerName = std::make_unique<forms::ControlArray<forms::Label>>(makeName(0), makeName);
+  shpBallShadow = new forms::Shape(&c);
+  shpBallShadow->setObjectName(QStringLiteral("shpBallShadow"));
+  shpBallShadow->fillColor(Qt::black);
+  shpBallShadow->resize(5, 5);
+  shpBallShadow->hide();
+  BallShadowIcon = new forms::Picture(&c);
+  BallShadowIcon->setObjectName(QStringLiteral("BallShadowIcon"));
+  BallShadowIcon->picture(BallShadowPicture());
+  BallShadowIcon->hide();
+  BallIcon = new forms::Picture(&c);
+  BallIcon->setObjectName(QStringLiteral("BallIcon"));
+  BallIcon->picture(BallPicture());
+  BallIcon->hide();
+  // Labels and sliders lie above the players and the ball.
+  for (QWidget* w : {static_cast<QWidget*>(lblMatchComment), static_cast<QWidget*>(LoadingLabel),
+                     static_cast<QWidget*>(UnloadObjProgressLabel), static_cast<QWidget*>(ProgressBar),
+                     static_cast<QWidget*>(PauseLabel), static_cast<QWidget*>(ReplayLabel)})
+    w->raise();
+}
+
 void MatchViewer::connectHandlers() {
   PauseEnabled->Click.connect([this] { PauseEnabled_Click(); });
+  MenuViewStrategic->Click.connect([this] { MenuViewStrategic_Click(); });
+  MenuViewPseudo3D->Click.connect([this] { MenuViewPseudo3D_Click(); });
+  AlphaSlider->Change.connect([this] { AlphaSlider_Click(); });
+  AlphaSlider->Scroll.connect([this] { AlphaSlider_Click(); });
   MenuLoadMatch->Click.connect([this] { MenuLoadMatch_Click(); });
   MenuExit->Click.connect([this] { unload(); });
   MenuInfo->Click.connect([this] { MenuInfo_Click(); });
@@ -137,7 +196,9 @@ void MatchViewer::formLoad() {
     forms::setTop(*this, 0);
   }
   ReplayLabelOffset = rt::toInt32(forms::width(*this) - forms::left(*ReplayLabel));
-  formResize();
+  SetStrategicView(!MenuViewPseudo3D->checked());
+  ViewAngle = pitch::Pi / 6;
+  AlphaSlider_Click();
   if (!RecordingFileName.empty()) LoadMatch(RecordingFileName);
   Pseudo3DView = MenuViewPseudo3D->checked();
 }
@@ -164,7 +225,6 @@ void MatchViewer::formKeyPress(int& keyAscii) {
 }
 
 void MatchViewer::formResize() {
-  frame_ = frame_.resized(client().size());
   for (auto step : {&MatchViewer::ArrangeStatusLabels, &MatchViewer::ArrangeSliders, &MatchViewer::placeCommentLine}) {
     try {
       (this->*step)();
@@ -176,50 +236,55 @@ void MatchViewer::formResize() {
   ResizeBusy = true;
   try {
     if (MenuViewPseudo3D->checked()) Pseudo3DWidth = forms::width(*this);
+    DrawField();
   } catch (...) {
+    // a redraw that fails leaves the last picture
   }
   ResizeBusy = false;
 }
 
 void MatchViewer::placeCommentLine() {
+  const forms::ScaleFrame f = frame();
   forms::TwipRect r = placeOf(*lblMatchComment);
-  r.top = frame_.top() + frame_.height() - r.height * sign(frame_.height());
-  r.width = std::abs(frame_.width()) - 2 * std::abs(frame_.left() - r.left);
+  r.top = f.top() + f.height() - r.height * sign(f.height());
+  r.width = std::abs(f.width()) - 2 * std::abs(f.left() - r.left);
   place(*lblMatchComment, r);
 }
 
 void MatchViewer::ArrangeStatusLabels() {
+  const forms::ScaleFrame f = frame();
   for (QWidget* w : {static_cast<QWidget*>(LoadingLabel), static_cast<QWidget*>(UnloadObjProgressLabel),
                      static_cast<QWidget*>(ProgressBar)}) {
     forms::TwipRect r = placeOf(*w);
-    r.top = frame_.top() + frame_.height() - sign(frame_.height()) * r.height;
+    r.top = f.top() + f.height() - sign(f.height()) * r.height;
     place(*w, r);
   }
   forms::TwipRect bar = placeOf(*ProgressBar);
-  bar.width = std::abs(frame_.left() + frame_.width() - bar.left);
+  bar.width = std::abs(f.left() + f.width() - bar.left);
   place(*ProgressBar, bar);
 }
 
 void MatchViewer::ArrangeSliders() {
+  const forms::ScaleFrame f = frame();
   forms::TwipRect match = placeOf(*MatchSlider);
   if (!MenuViewPseudo3D->checked()) {
-    match.width = std::abs(frame_.left() + frame_.width() - match.left);
+    match.width = std::abs(f.left() + f.width() - match.left);
     place(*MatchSlider, match);
     return;
   }
   try {
-    match.width = std::abs(frame_.left() + 0.75 * frame_.width() - match.left);
+    match.width = std::abs(f.left() + 0.75 * f.width() - match.left);
     place(*MatchSlider, match);
   } catch (...) {
   }
   forms::TwipRect label = placeOf(*AlphaLabel);
-  label.left = frame_.left() + 0.75 * frame_.width();
+  label.left = f.left() + 0.75 * f.width();
   place(*AlphaLabel, label);
   forms::TwipRect slider = placeOf(*AlphaSlider);
-  slider.left = label.left + sign(frame_.width()) * label.width;
+  slider.left = label.left + sign(f.width()) * label.width;
   place(*AlphaSlider, slider);
   try {
-    slider.width = std::abs(frame_.width()) / 4 - label.width;
+    slider.width = std::abs(f.width()) / 4 - label.width;
     place(*AlphaSlider, slider);
   } catch (...) {
     // a narrow window keeps the slider's last width
@@ -246,6 +311,9 @@ void MatchViewer::InitMatchData() {
   PitchWidth = FormRecording->FieldWidth();
   PitchLength = FormRecording->FieldLength();
   UpdateCaption(0);
+  InitPlayerIcons();
+  AlphaSlider_Click();
+  DrawField();
 }
 
 void MatchViewer::UpdateCaption(std::int16_t minute) {

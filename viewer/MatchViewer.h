@@ -1,7 +1,9 @@
 #pragma once
 // The viewer's main window: loads a recorded match and plays it back over a drawing of the pitch.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,13 +12,17 @@
 #include "ClassMatchLog.h"
 #include "ClassMatchRecording.h"
 #include "forms/CheckBox.h"
+#include "forms/ControlArray.h"
 #include "forms/Form.h"
 #include "forms/IntervalTimer.h"
 #include "forms/Label.h"
 #include "forms/MenuItem.h"
 #include "forms/MenuItemArray.h"
+#include "forms/Picture.h"
+#include "forms/PictureBox.h"
 #include "forms/ProgressBar.h"
 #include "forms/ScaleFrame.h"
+#include "forms/Shape.h"
 #include "forms/Slider.h"
 #include "runtime/Event.h"
 
@@ -62,6 +68,17 @@ class MatchViewer : public forms::Form {
   forms::Label* UnloadObjProgressLabel;
   forms::ProgressBar* ProgressBar;
   forms::IntervalTimer GameTick{nullptr, 100};
+  // Players and ball: index 11 * squad + k for the k-th active player of a squad.
+  static constexpr int kPlayerControls = 22;
+  std::array<forms::Picture*, kPlayerControls> PlrIcon{};
+  std::array<forms::Shape*, kPlayerControls> shpPlayer{};
+  std::unique_ptr<forms::ControlArray<forms::Label>> lblPlayerName;
+  forms::Picture* BallIcon;
+  forms::Picture* BallShadowIcon;
+  forms::Shape* shpBallShadow;
+  // The figures by squad.
+  std::array<QPixmap, 2> ImgRunningRight, ImgRunningLeft, ImgGoalieRunningRight, ImgGoalieRunningLeft, ImgProne,
+      ImgGoalieProne;
 
   // Menus.
   QMenu* MenuMatchViewerMenu;
@@ -82,8 +99,9 @@ class MatchViewer : public forms::Form {
   std::unique_ptr<forms::MenuItem> MenuHelp;
   std::unique_ptr<forms::MenuItem> MenuInfo;
 
-  // The window's drawing coordinates; twips of the inner area until a drawing sets its own.
-  const forms::ScaleFrame& frame() const { return frame_; }
+  // The window's persistent drawing, and its coordinates (twips of the inner area until a drawing sets its own).
+  forms::PictureBox& surface() const { return *surface_; }
+  forms::ScaleFrame frame() const { return surface_->frame(); }
 
  protected:
   void formLoad() override;
@@ -94,6 +112,7 @@ class MatchViewer : public forms::Form {
 
  private:
   void designControls();
+  void designPlayerControls();
   void designMenus();
   void connectHandlers();
 
@@ -111,6 +130,34 @@ class MatchViewer : public forms::Form {
   void OnProgress(double& Percentage);
   void endLoad();
 
+  // Drawing and views.
+  void DrawField();
+  void DrawStrategicField();
+  void drawPseudo3DField();
+  void placeReplayLabel();
+  void SetStrategicView(bool strategic);
+  void ShowViewControls();
+  void AlphaSlider_Click();
+  void MenuViewStrategic_Click();
+  void MenuViewPseudo3D_Click();
+
+  // Players and ball.
+  void InitPlayerIcons();
+  void DrawPlayersPseudo3D();
+  void DrawPlayersStrategic();
+  void DrawBall();
+  using PlayerPlacement =
+      std::function<void(std::int16_t squad, int k, const std::string& id, const ClassReplayTick& tick)>;
+  void forEachShownPlayer(const char* source, const PlayerPlacement& place);
+  forms::Label& playerName(int index);
+  // How many players of the squad the current scene puts on the pitch (eleven at most have controls).
+  int shownPlayers(int squad) const;
+  void nameScenePlayers();
+  void followScene();
+  void moveTo(QWidget& control, double left, double top);
+  double widthOf(const QWidget& control) const { return frame().unitsX(forms::width(control)); }
+  double heightOf(const QWidget& control) const { return frame().unitsY(forms::height(control)); }
+
   void InitMatchData();
   void UpdateCaption(std::int16_t minute);
   void ArrangeStatusLabels();
@@ -121,10 +168,12 @@ class MatchViewer : public forms::Form {
   void MenuLoadMatch_Click();
   void MenuInfo_Click();
 
-  forms::TwipRect placeOf(const QWidget& control) const { return forms::placeIn(control, frame_); }
-  void place(QWidget& control, const forms::TwipRect& r) { forms::placeIn(control, frame_, r); }
+  forms::TwipRect placeOf(const QWidget& control) const { return forms::placeIn(control, frame()); }
+  void place(QWidget& control, const forms::TwipRect& r) { forms::placeIn(control, frame(), r); }
 
-  forms::ScaleFrame frame_;
+  forms::PictureBox* surface_;
+  // The scene whose players the controls show (names, tooltips, which controls are in use).
+  std::shared_ptr<ClassMatchScene> namedScene_;
   bool loadBusy_ = false;
   bool closePending_ = false;
   rt::ScopedConnection progressConnection_;

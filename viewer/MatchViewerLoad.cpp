@@ -145,9 +145,12 @@ void MatchViewer::takeMatch(std::shared_ptr<ClassMatchRecording> recording, std:
   LogFileName = logName;
   try {
     InitMatchData();
+    ShowViewControls();
     lblMatchComment->show();
     buildNavigationMenu();
     prepareMatchSlider();
+    DrawField();
+    ShowViewControls();
     GameTick.enabled(true);
   } catch (...) {
     ShowError("", 16, "Fehler");

@@ -34,6 +34,17 @@ DrawingSurface::DrawingSurface(double scaleWidth, double scaleHeight)
     rt::raise(rt::err::InvalidArgument, kSource);
 }
 
+void DrawingSurface::Scale(double x1, double y1, double x2, double y2) {
+  checkFinite({x1, y1, x2, y2});
+  if (!std::isfinite(x2 - x1) || !std::isfinite(y2 - y1) || x2 == x1 || y2 == y1)
+    rt::raise(rt::err::InvalidArgument, kSource);
+  scaleLeft_ = x1;
+  scaleTop_ = y1;
+  scaleWidth_ = x2 - x1;
+  scaleHeight_ = y2 - y1;
+  scaleChanged();
+}
+
 void DrawingSurface::DrawWidth(int pixels) {
   if (pixels < 1) rt::raise(rt::err::InvalidPropertyValue, kSource);
   drawWidth_ = pixels;

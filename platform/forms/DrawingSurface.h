@@ -1,7 +1,9 @@
 #pragma once
 // A picture box's drawing operations: an inner size in its own scale units, a background, a line width, a drawing
 // colour and a fill style that later drawing uses, and lines, boxes, circles, ellipses, arcs and dots. Arguments
-// are checked and resolved here; the surfaces behind it only put resolved shapes somewhere.
+// are checked and resolved here; the surfaces behind it only put resolved shapes somewhere. The scale may be set
+// to any world coordinates of the corners, with axes running either way; radii are lengths along the x axis and
+// aspects hold on the screen, so a circle stays round whatever the two scales.
 
 #include <cstdint>
 #include <optional>
@@ -43,8 +45,14 @@ class DrawingSurface {
   DrawingSurface(const DrawingSurface&) = delete;
   DrawingSurface& operator=(const DrawingSurface&) = delete;
 
+  double ScaleLeft() const { return scaleLeft_; }
+  double ScaleTop() const { return scaleTop_; }
+  // Negative where an axis runs right to left or bottom to top.
   double ScaleWidth() const { return scaleWidth_; }
   double ScaleHeight() const { return scaleHeight_; }
+  // World coordinates of the inner area's top-left (x1, y1) and bottom-right (x2, y2) corners: x2 below x1 makes x
+  // grow to the left, y2 below y1 makes y grow upwards. 5 when a value is not finite or an extent is 0.
+  void Scale(double x1, double y1, double x2, double y2);
 
   Colour BackColor() const { return backColor_; }
   void BackColor(Colour value) { backColor_ = value; }
@@ -60,7 +68,8 @@ class DrawingSurface {
 
   // Clears everything to the background colour.
   void Cls();
-  // Coordinates in scale units from the top-left corner; the colour defaults to the drawing colour.
+  // Coordinates in scale units (from the top-left corner until a scale is set); the colour defaults to the
+  // drawing colour.
   // 5 for a coordinate that is not finite.
   void Line(double x1, double y1, double x2, double y2, std::optional<Colour> colour = std::nullopt,
             LineStyle style = LineStyle::Line);
@@ -75,6 +84,8 @@ class DrawingSurface {
 
  protected:
   DrawingSurface(double scaleWidth, double scaleHeight);
+  // After the scale has changed.
+  virtual void scaleChanged() {}
 
   // The resolved shapes, in scale units.
   virtual void clear(Colour background) = 0;
@@ -90,6 +101,8 @@ class DrawingSurface {
     return fillStyle_ == Fill::Solid ? std::optional<Colour>(fillColor_) : std::nullopt;
   }
 
+  double scaleLeft_ = 0;
+  double scaleTop_ = 0;
   double scaleWidth_;
   double scaleHeight_;
   Colour backColor_ = White;

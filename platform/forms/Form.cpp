@@ -37,7 +37,7 @@ int keyAsciiOf(const QKeyEvent& e) {
 
 }  // namespace
 
-Form::Form(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) {
+Form::Form(QWidget* parent, QWidget* client) : QMainWindow(parent), client_(client ? client : new QWidget) {
   setCentralWidget(client_);
   client_->setAutoFillBackground(true);
   qApp->installEventFilter(this);
@@ -51,9 +51,20 @@ void Form::backColor(const QColor& color) {
   client_->setPalette(p);
 }
 
+void Form::layOutHidden() {
+  if (isVisible()) return;
+  int top = 0;
+  if (QWidget* bar = menuWidget()) {
+    top = bar->sizeHint().height();
+    bar->setGeometry(0, 0, width(), top);
+  }
+  client_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
 void Form::load() {
   if (loaded_) return;
   loaded_ = true;
+  awaitingShow_ = true;
   try {
     formLoad();
   } catch (...) {
@@ -95,7 +106,13 @@ bool Form::runUnload(UnloadMode mode) {
 }
 
 bool Form::event(QEvent* e) {
-  if (e->type() == QEvent::Show) refitWindow(*this);
+  // Being shown counts as a resize, as on the original platform: the window arranges itself for what it shows.
+  // The frame is known from here on: the window takes the twips it was given, frame included.
+  if (e->type() == QEvent::Show) {
+    refitWindow(*this);
+    awaitingShow_ = false;
+    if (loaded_) guarded([this] { formResize(); });
+  }
   if (e->type() == QEvent::WindowActivate && loaded_) guarded([this] { formActivate(); });
   return QMainWindow::event(e);
 }
@@ -109,7 +126,7 @@ void Form::closeEvent(QCloseEvent* e) {
 
 void Form::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
-  if (loaded_) guarded([this] { formResize(); });
+  if (loaded_ && !awaitingShow_) guarded([this] { formResize(); });
 }
 
 // Sees a key once, on its way to the widget with the focus (the window itself when none has it).

@@ -1,7 +1,8 @@
 #pragma once
 // A window in the original style: loaded once before it is first shown (its Load handling may fail the
 // show), shown modally or modeless, with Activate, key preview (the window sees each typed character before
-// the control with the focus), Resize, and a closing query that may refuse before the window unloads.
+// the control with the focus), Resize (also when it is shown), and a closing query that may refuse before the
+// window unloads.
 // The controls sit on client(), below the menu bar.
 
 #include <QMainWindow>
@@ -15,8 +16,11 @@ namespace forms {
 enum class UnloadMode { ControlMenu = 0, Code = 1, AppWindows = 2, TaskManager = 3 };
 
 class Form : public QMainWindow {
+  Q_OBJECT
+
  public:
-  explicit Form(QWidget* parent = nullptr);
+  // The inner area is client (a plain widget when none is given), which the window takes over.
+  explicit Form(QWidget* parent = nullptr, QWidget* client = nullptr);
   ~Form() override;
 
   QWidget& client() const { return *client_; }
@@ -32,6 +36,9 @@ class Form : public QMainWindow {
   // Closes from code: false when the closing query refused.
   bool unload();
   void keyPreview(bool on) { keyPreview_ = on; }
+  // A hidden window gets no resize events: places the menu bar and the inner area at once, so that what is read
+  // of them before the window is shown is true. Nothing happens while it is shown.
+  void layOutHidden();
 
  protected:
   virtual void formLoad() {}
@@ -54,6 +61,8 @@ class Form : public QMainWindow {
   QEventLoop* modalLoop_ = nullptr;
   bool loaded_ = false;
   bool keyPreview_ = false;
+  // Loaded and not shown since: the resize events that come with showing wait for the frame to be known.
+  bool awaitingShow_ = false;
 };
 
 // The number of windows shown modally right now (forms and dialogs run through execModal).

@@ -1,22 +1,26 @@
 #pragma once
 // A picture box that keeps its drawing: the program draws on a surface laid over the box's pixels in scale
-// units of its own choosing, and the box shows what was drawn until a new scale clears it. Mouse moves arrive
-// in the same scale units.
+// units of its own choosing, and the box shows what was drawn. A new scale of a width and height from the
+// top-left corner starts a fresh surface; a scale of corner coordinates (axes running either way) or the twips
+// scale only changes the coordinates. Unless the box follows its size, the drawing stays as it was drawn when
+// the box is resized; following its size, the surface grows and shrinks with the box, keeping what was drawn,
+// with a twips scale growing along and a set scale keeping its values. Mouse moves arrive in scale units.
 
 #include <QWidget>
 #include <memory>
 
 #include "PictureSurface.h"
+#include "ScaleFrame.h"
 #include "runtime/Event.h"
 
 namespace forms {
 
 class PictureBox : public QWidget {
  public:
-  explicit PictureBox(QWidget* parent);
+  explicit PictureBox(QWidget* parent = nullptr);
   ~PictureBox() override;
 
-  // Colours of every new surface; the back colour also shows where nothing is drawn.
+  // Colours of every new surface (and of the present one); the back colour also shows where nothing is drawn.
   Colour BackColor() const { return backColor_; }
   void BackColor(Colour value);
   Colour ForeColor() const { return foreColor_; }
@@ -25,10 +29,20 @@ class PictureBox : public QWidget {
   // A new surface over the box's current pixels, scaleWidth x scaleHeight units from the top-left corner, cleared
   // to the back colour; 5 when the box has no pixels or a scale extent is not positive.
   PictureSurface& scale(double scaleWidth, double scaleHeight);
-  // The surface last made by scale(); none before.
+  // World coordinates of the corners of the present drawing (DrawingSurface::Scale); nothing is cleared.
+  void scale(double x1, double y1, double x2, double y2);
+  // Twips of the box from its top-left corner.
+  void scaleTwips();
+  // The surface last made; none before.
   PictureSurface* surface() const { return surface_.get(); }
+  // The surface, made in twips and cleared when there is none yet (and brought to the box's size when it
+  // follows its size).
+  PictureSurface& drawing();
+  // The drawing's coordinates, for placing controls in the same units.
+  ScaleFrame frame();
 
-  // The mouse position in scale units (pixels before any scale was set).
+  void followSize(bool on) { followSize_ = on; }
+
   rt::Event<double, double> MouseMove;
 
  protected:
@@ -36,9 +50,13 @@ class PictureBox : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
+  void fit();
+
   std::unique_ptr<PictureSurface> surface_;
   Colour backColor_ = White;
   Colour foreColor_ = Black;
+  bool twips_ = false;
+  bool followSize_ = false;
 };
 
 }  // namespace forms

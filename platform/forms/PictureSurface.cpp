@@ -21,17 +21,33 @@ PictureSurface::PictureSurface(int widthPixels, int heightPixels, double scaleWi
     : DrawingSurface(scaleWidth, scaleHeight) {
   if (widthPixels < 1 || heightPixels < 1) rt::raise(rt::err::InvalidArgument, "PictureBox");
   image_ = QImage(widthPixels, heightPixels, QImage::Format_RGB32);
-  sx_ = widthPixels / scaleWidth;
-  sy_ = heightPixels / scaleHeight;
+  scaleChanged();
   clear(BackColor());
 }
 
-QPointF PictureSurface::map(double x, double y) const { return QPointF(x * sx_, y * sy_); }
+void PictureSurface::resize(int widthPixels, int heightPixels) {
+  if (widthPixels < 1 || heightPixels < 1) rt::raise(rt::err::InvalidArgument, "PictureBox");
+  QImage grown(widthPixels, heightPixels, QImage::Format_RGB32);
+  grown.fill(toQColor(BackColor()));
+  QPainter(&grown).drawImage(0, 0, image_);
+  image_ = std::move(grown);
+  scaleChanged();
+}
 
+void PictureSurface::scaleChanged() {
+  sx_ = image_.width() / ScaleWidth();
+  sy_ = image_.height() / ScaleHeight();
+}
+
+QPointF PictureSurface::map(double x, double y) const {
+  return QPointF((x - ScaleLeft()) * sx_, (y - ScaleTop()) * sy_);
+}
+
+// Radii are lengths along the x axis: both are taken at the horizontal scale.
 QRectF PictureSurface::ellipseBox(double cx, double cy, EllipseRadii radii) const {
   const QPointF c = map(cx, cy);
-  const double rx = radii.horizontal * sx_;
-  const double ry = radii.vertical * sy_;
+  const double rx = radii.horizontal * std::abs(sx_);
+  const double ry = radii.vertical * std::abs(sx_);
   return QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
 }
 

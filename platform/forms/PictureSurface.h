@@ -15,6 +15,9 @@ class PictureSurface : public DrawingSurface {
   PictureSurface(int widthPixels, int heightPixels, double scaleWidth, double scaleHeight);
 
   const QImage& image() const { return image_; }
+  // A new pixel size: what was drawn stays at the top left, the rest is background; the scale keeps its values.
+  // 5 for a size below one pixel.
+  void resize(int widthPixels, int heightPixels);
 
  private:
   void clear(Colour background) override;
@@ -23,13 +26,14 @@ class PictureSurface : public DrawingSurface {
   void ellipse(double cx, double cy, EllipseRadii radii, const Pen& pen, std::optional<Colour> fill) override;
   void arc(double cx, double cy, EllipseRadii radii, double start, double end, const Pen& pen) override;
   void dot(double x, double y, const Pen& pen) override;
+  void scaleChanged() override;
 
   QPointF map(double x, double y) const;
   QRectF ellipseBox(double cx, double cy, EllipseRadii radii) const;
 
   QImage image_;
-  double sx_;  // pixels per scale unit
-  double sy_;
+  double sx_ = 0;  // pixels per scale unit, negative where the axis runs backwards
+  double sy_ = 0;
 };
 
 // The Qt colour of a colour value.

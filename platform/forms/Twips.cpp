@@ -1,5 +1,7 @@
 #include "Twips.h"
 
+#include "Form.h"
+
 #include <QRect>
 #include <QRectF>
 #include <QVariant>
@@ -31,6 +33,7 @@ void placePixels(QWidget& w, const QRect& r) {
   const QSize frameExtra = w.frameGeometry().size() - w.size();
   w.move(r.topLeft());
   w.resize(std::max(0, r.width() - frameExtra.width()), std::max(0, r.height() - frameExtra.height()));
+  if (auto* form = qobject_cast<Form*>(&w)) form->layOutHidden();
 }
 
 // The stored twips of each side where they still give the widget's pixels, else the pixels in twips.

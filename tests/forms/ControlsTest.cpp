@@ -6,6 +6,9 @@
 
 #include "ErrorOf.h"
 #include "forms/CheckBox.h"
+#include "forms/ControlArray.h"
+#include "forms/Picture.h"
+#include "forms/Shape.h"
 #include "forms/IntervalTimer.h"
 #include "forms/Label.h"
 #include "forms/ProgressBar.h"
@@ -134,4 +137,51 @@ TEST(Label, ShowsPlainTextAndSizesItselfWhenAsked) {
   label.caption("Eine viel längere Pause");
   EXPECT_GT(label.width(), small.width());
   EXPECT_EQ(label.caption(), "Eine viel längere Pause");
+}
+
+TEST(ControlArray, ElementsAreMadeByTheFactoryAndOwnedByTheArray) {
+  QWidget window;
+  auto first = std::make_unique<forms::Label>(&window, "Name");
+  forms::ControlArray<forms::Label> names(std::move(first), [&](int index) {
+    auto made = std::make_unique<forms::Label>(&window, "copy " + std::to_string(index));
+    made->hide();
+    return made;
+  });
+  names.load(3);
+  names.load(1);
+  EXPECT_EQ(names.indexes(), (std::vector<int>{0, 1, 3}));
+  EXPECT_EQ(names.item(3).caption(), "copy 3");
+  EXPECT_EQ(names.before(3).caption(), "copy 1");
+  EXPECT_EQ(window.findChildren<forms::Label*>().size(), 3);
+  EXPECT_EQ(testing_support::errorOf([&] { names.item(2); }), rt::err::ControlArrayElementMissing);
+  EXPECT_EQ(testing_support::errorOf([&] { names.load(1); }), rt::err::ObjectAlreadyLoaded);
+  EXPECT_EQ(testing_support::errorOf([&] { names.unload(0); }), rt::err::DesignTimeControl);
+  names.unload(3);
+  EXPECT_EQ(window.findChildren<forms::Label*>().size(), 2) << "an unloaded element is gone from the window";
+  EXPECT_EQ(names.ubound(), 1);
+}
+
+TEST(Shape, AFilledCircleWithItsBorder) {
+  QWidget window;
+  window.resize(40, 40);
+  forms::Shape disc(&window);
+  disc.setGeometry(10, 10, 11, 11);
+  disc.fillColor(Qt::red);
+  disc.borderColor(Qt::white);
+  window.show();
+  const QImage shot = window.grab().toImage();
+  EXPECT_EQ(shot.pixelColor(15, 15), QColor(Qt::red));
+  EXPECT_EQ(shot.pixelColor(15, 10), QColor(Qt::white));
+  EXPECT_NE(shot.pixelColor(10, 10), QColor(Qt::red)) << "the corners of the box stay free";
+}
+
+TEST(Picture, TakesThePicturesSize) {
+  QWidget window;
+  forms::Picture icon(&window);
+  icon.move(5, 6);
+  QPixmap figure(25, 35);
+  figure.fill(Qt::blue);
+  icon.picture(figure);
+  EXPECT_EQ(icon.geometry(), QRect(5, 6, 25, 35));
+  EXPECT_EQ(icon.picture().cacheKey(), figure.cacheKey());
 }

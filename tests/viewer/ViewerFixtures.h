@@ -2,7 +2,10 @@
 // Match files for the viewer's tests, written with the system's own writers: a short match with two goals,
 // its commentary, and spoilt copies of both.
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ClassMatchLog.h"
 #include "RecordingFixtures.h"
@@ -33,6 +36,68 @@ inline void writeCommentary(const std::string& path) {
   log.AddEntry("Anstoß!", 1, 0);
   log.AddEntry("Tor durch Müller.", 25, 12);
   log.SaveLogToFile(path);
+}
+
+// A player of a planned scene: where he is and how he moves in both of its ticks.
+struct PlayerAt {
+  std::string id;
+  double x = 52.5, y = 34;
+  double vx = 0, vy = 0;
+  bool prone = false;
+};
+
+// A scene of two ticks with its players (in list order) and the ball.
+struct ScenePlan {
+  std::vector<PlayerAt> squads[2];
+  double ballX = 52.5, ballY = 34, ballZ = 0;
+};
+
+struct NumberedPlayer : fixtures::StubPlayer {
+  NumberedPlayer(std::int16_t index, std::string id, std::int16_t number)
+      : StubPlayer(index, id, "Spieler " + id), number_(number) {}
+  std::int16_t PlayerNumber() const override { return number_; }
+  std::int16_t number_;
+};
+
+// A recording of the planned scenes on a pitch of the given size; shirt numbers by list place (the first of a
+// squad wears 1) unless numbers names them.
+inline void writePlan(const std::string& path, const std::vector<ScenePlan>& scenes, std::int16_t length = 105,
+                      std::int16_t width = 68, const std::map<std::string, std::int16_t>& numbers = {}) {
+  ClassMatchRecording rec;
+  std::set<std::string> known[2];
+  std::int32_t tick = 1;
+  for (const ScenePlan& plan : scenes) {
+    auto event = std::make_shared<ClassMatchEvent>();
+    event->EventType(rec.Events().count() == 0 ? MatchEventType::KickOff : MatchEventType::ThrowIn);
+    event->EventText("E");
+    rec.Events().add(event);
+    auto scene = std::make_shared<ClassMatchScene>();
+    for (std::int16_t s = 0; s < 2; ++s)
+      for (const PlayerAt& p : plan.squads[s]) {
+        scene->ActivePlayerIDs(s).add(p.id, p.id);
+        if (!known[s].insert(p.id).second) continue;
+        const auto n = numbers.find(p.id);
+        const auto number = static_cast<std::int16_t>(n != numbers.end() ? n->second : known[s].size());
+        rec.AllPlayers(s).add(std::make_shared<NumberedPlayer>(number, p.id, number));
+      }
+    for (int t = 0; t < 2; ++t, ++tick) {
+      auto replay = scene->NewReplayTick();
+      replay->tick(tick);
+      replay->BallCoord().SetCoordinates(plan.ballX, plan.ballY, plan.ballZ);
+      for (std::int16_t s = 0; s < 2; ++s) {
+        std::vector<TickPlayer> players;
+        for (const PlayerAt& p : plan.squads[s]) players.push_back({p.id, {p.x, p.y, 0, p.vx, p.vy, 0}, p.prone});
+        replay->SetPlayers(s, players);
+      }
+      scene->ReplayTicks()->add(replay);
+    }
+    rec.Scenes().add(scene);
+  }
+  fixtures::addFinalEvent(rec);
+  fixtures::StubMatch match;
+  match.arena_.length_ = length;
+  match.arena_.width_ = width;
+  rec.SaveToFile(path, match);
 }
 
 // The file with its first occurrence of `from` replaced by `to`.

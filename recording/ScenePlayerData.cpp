@@ -51,33 +51,51 @@ const PlayerIDTable& ScenePlayerData::intern(std::span<const TickPlayer> players
   return *found;
 }
 
-void ScenePlayerData::append(std::span<const TickPlayer> players) {
-  for (const TickPlayer& p : players) {
-    samples_.push_back(p.sample);
-    prone_.push_back(p.prone ? 1 : 0);
+void ScenePlayerData::push(const PlayerSample& sample, std::uint8_t prone) {
+  if ((slots_ & kMask) == 0) {
+    Block& block = blocks_.emplace_back();
+    block.samples.reserve(kMask + 1);
+    block.prone.reserve(kMask + 1);
   }
+  Block& block = blocks_.back();
+  block.samples.push_back(sample);
+  block.prone.push_back(prone);
+  ++slots_;
+}
+
+void ScenePlayerData::truncate(std::uint32_t slots) {
+  blocks_.resize((slots + kMask) >> kBlockBits);
+  if (!blocks_.empty()) {
+    const std::uint32_t inLast = slots - (static_cast<std::uint32_t>(blocks_.size() - 1) << kBlockBits);
+    blocks_.back().samples.resize(inLast);
+    blocks_.back().prone.resize(inLast);
+  }
+  slots_ = slots;
+}
+
+void ScenePlayerData::append(std::span<const TickPlayer> players) {
+  for (const TickPlayer& p : players) push(p.sample, p.prone ? 1 : 0);
 }
 
 void ScenePlayerData::appendSlots(std::uint32_t from, std::uint32_t count) {
-  // By index: the arrays may move while they grow.
   for (std::uint32_t i = from; i < from + count; ++i) {
-    samples_.push_back(samples_[i]);
-    prone_.push_back(prone_[i]);
+    // A copy: the block it comes from may be the one that grows.
+    const PlayerSample copy = sample(i);
+    push(copy, prone(i) ? 1 : 0);
   }
 }
 
 std::uint32_t ScenePlayerData::replace(std::uint32_t first, std::uint32_t before, std::uint32_t part,
                                        std::uint32_t after, std::span<const TickPlayer> players) {
-  if (samples_.size() + before + after + players.size() > std::numeric_limits<std::uint32_t>::max())
+  if (std::uint64_t{slots_} + before + after + players.size() > std::numeric_limits<std::uint32_t>::max())
     rt::raise(rt::err::Overflow, "ScenePlayerData");
-  const bool lastBlock = first + before + part + after == samples_.size();
+  const bool lastBlock = first + before + part + after == slots_;
   if (lastBlock && after == 0) {
-    samples_.resize(first + before);
-    prone_.resize(first + before);
+    truncate(first + before);
     append(players);
     return first;
   }
-  const auto moved = static_cast<std::uint32_t>(samples_.size());
+  const std::uint32_t moved = slots_;
   appendSlots(first, before);
   append(players);
   appendSlots(first + before + part, after);
@@ -85,6 +103,8 @@ std::uint32_t ScenePlayerData::replace(std::uint32_t first, std::uint32_t before
 }
 
 void ScenePlayerData::shrink() {
-  samples_.shrink_to_fit();
-  prone_.shrink_to_fit();
+  if (blocks_.empty()) return;
+  blocks_.back().samples.shrink_to_fit();
+  blocks_.back().prone.shrink_to_fit();
+  blocks_.shrink_to_fit();
 }

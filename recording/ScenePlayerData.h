@@ -1,6 +1,7 @@
 #pragma once
 // The players of all ticks of one scene in flat arrays, with the identifier tables those ticks share:
 // a 90-minute match holds over a million player positions, so no tick keeps objects of its own for them.
+// The arrays grow in blocks of 4,096 players, so that growing never copies what is stored.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,20 +46,29 @@ class ScenePlayerData {
   std::uint32_t replace(std::uint32_t first, std::uint32_t before, std::uint32_t part, std::uint32_t after,
                         std::span<const TickPlayer> players);
 
-  const PlayerSample& sample(std::uint32_t slot) const { return samples_[slot]; }
-  bool prone(std::uint32_t slot) const { return prone_[slot] != 0; }
-  std::size_t slots() const { return samples_.size(); }
-  // Gives back spare capacity once the scene is complete.
+  const PlayerSample& sample(std::uint32_t slot) const { return blocks_[slot >> kBlockBits].samples[slot & kMask]; }
+  bool prone(std::uint32_t slot) const { return blocks_[slot >> kBlockBits].prone[slot & kMask] != 0; }
+  std::size_t slots() const { return slots_; }
+  // Gives back the spare room of the last block once the scene is complete.
   void shrink();
 
  private:
+  static constexpr std::uint32_t kBlockBits = 12;
+  static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;
+  struct Block {
+    std::vector<PlayerSample> samples;
+    std::vector<std::uint8_t> prone;
+  };
+
   static bool lists(const PlayerIDTable& table, std::span<const TickPlayer> players);
   static std::size_t hashOf(std::span<const TickPlayer> players);
+  void push(const PlayerSample& sample, std::uint8_t prone);
+  void truncate(std::uint32_t slots);
   void append(std::span<const TickPlayer> players);
   void appendSlots(std::uint32_t from, std::uint32_t count);
 
-  std::vector<PlayerSample> samples_;
-  std::vector<std::uint8_t> prone_;
+  std::vector<Block> blocks_;
+  std::uint32_t slots_ = 0;
   std::vector<std::unique_ptr<PlayerIDTable>> tables_;
   std::unordered_multimap<std::size_t, const PlayerIDTable*> byHash_;
   const PlayerIDTable* recent_[2] = {nullptr, nullptr};  // one per squad, as a reader alternates them

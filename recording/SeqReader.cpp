@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -19,8 +20,18 @@ constexpr std::size_t kMaxChunk = 256 * 1024;
 constexpr std::size_t kMinChunk = 4096;
 constexpr const char* kSource = "seq::Reader";
 
+constexpr std::size_t kLookahead = 64;  // bytes a plain field is looked for in without refilling
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+constexpr auto kDelimiters = [] {
+  std::array<bool, 256> table{};
+  table[static_cast<unsigned char>(',')] = table[static_cast<unsigned char>('\r')] =
+      table[static_cast<unsigned char>('\n')] = true;
+  return table;
+}();
+bool isDelimiter(char c) { return kDelimiters[static_cast<unsigned char>(c)]; }
 
 std::string_view trimTrailing(std::string_view v) {
   while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
@@ -99,7 +110,7 @@ void Reader::consumeDelimiter() {
 std::size_t Reader::findDelimiter(std::size_t from) {
   std::size_t d = from;
   for (;;) {
-    while (pos_ + d < end_ && buffer_[pos_ + d] != ',' && !isLineEnd(buffer_[pos_ + d])) ++d;
+    while (pos_ + d < end_ && !isDelimiter(buffer_[pos_ + d])) ++d;
     if (pos_ + d < end_) {
       // With a CR, look at the byte after it now, so that taking the delimiter never refills the buffer.
       if (buffer_[pos_ + d] == '\r' && pos_ + d + 1 >= end_) fill();
@@ -145,11 +156,45 @@ std::int16_t Reader::readInt16() { return rt::parseInt16(rawField()); }
 
 std::int32_t Reader::readInt32() { return rt::parseInt32(rawField()); }
 
-double Reader::readDouble() { return rt::parseDouble(rawField()); }
+// The common case, read straight from the buffer: the field starts right at the position and its delimiter follows
+// it at once. Anything else - blanks, quotes, a field that runs past what is buffered - goes the general way.
+const char* Reader::plainField() {
+  if (end_ - pos_ < kLookahead && !eof_) fill();
+  return buffer_.data() + pos_;
+}
+
+bool Reader::endPlainField(const char* fieldEnd) {
+  const char* const last = buffer_.data() + end_;
+  std::size_t used = static_cast<std::size_t>(fieldEnd - (buffer_.data() + pos_));
+  if (fieldEnd == last) {
+    if (!eof_) return false;
+  } else if (*fieldEnd == ',' || *fieldEnd == '\n') {
+    ++used;
+  } else if (*fieldEnd == '\r') {
+    if (fieldEnd + 1 == last && !eof_) return false;
+    used += fieldEnd + 1 < last && fieldEnd[1] == '\n' ? 2 : 1;
+  } else {
+    return false;
+  }
+  pos_ += used;
+  return true;
+}
+
+double Reader::readDouble() {
+  const char* const p = plainField();
+  double value = 0;
+  const std::size_t n = rt::scanShortDecimal(p, buffer_.data() + end_, value);
+  if (n > 0 && endPlainField(p + n)) return value;
+  return rt::parseDouble(rawField());
+}
 
 float Reader::readSingle() { return rt::toSingle(rt::parseDouble(rawField())); }
 
 bool Reader::readBool() {
+  const char* const p = plainField();
+  const std::string_view rest(p, static_cast<std::size_t>(buffer_.data() + end_ - p));
+  if (rest.starts_with("#TRUE#") && endPlainField(p + 6)) return true;
+  if (rest.starts_with("#FALSE#") && endPlainField(p + 7)) return false;
   const std::string_view f = rawField();
   if (f == "#TRUE#") return true;
   if (f == "#FALSE#") return false;

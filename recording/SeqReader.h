@@ -40,6 +40,8 @@ class Reader {
   void skipBlanks();
   void consumeDelimiter();
   std::size_t findDelimiter(std::size_t from);
+  const char* plainField();
+  bool endPlainField(const char* fieldEnd);
 
   std::string path_;
   int fd_ = -1;

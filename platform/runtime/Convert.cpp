@@ -1,7 +1,9 @@
 #include "Convert.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -45,6 +47,107 @@ bool parsePlainInteger(std::string_view t, std::int64_t& out) {
   out = t[0] == '-' ? -v : v;
   return true;
 }
+
+// Digits eight bytes at a time (little-endian: the first byte is the most significant digit).
+constexpr std::uint64_t kZeros = 0x3030303030303030u;
+
+// How many of the eight bytes, from the first on, are ASCII digits.
+int leadingDigits(std::uint64_t v) {
+  // A byte is a digit when its high nibble is 3 and its low nibble at most 9; a carry out of a byte only disturbs
+  // the bytes after it, which do not count once it is no digit.
+  const std::uint64_t other = ((v & 0xF0F0F0F0F0F0F0F0u) ^ kZeros) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ kZeros);
+  return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The value of eight ASCII digits.
+std::uint64_t eightDigitsValue(std::uint64_t v) {
+  v -= kZeros;
+  v = v * 10 + (v >> 8);
+  return ((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+          ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
+         32;
+}
+
+const char* digitsInto(const char* p, const char* end, std::uint64_t& mantissa) {
+  static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  while (end - p >= 8) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    const int n = leadingDigits(v);
+    if (n == 0) return p;
+    // The n digits moved to the end of the word, behind zeros.
+    if (n < 8) v = (v << (8 * (8 - n))) | (kZeros >> (8 * n));
+    mantissa = mantissa * kTens[n] + eightDigitsValue(v);
+    p += n;
+    if (n < 8) return p;
+  }
+  for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
+}  // namespace
+
+// Up to 2^53 with a power of ten up to 22, both factors are exact doubles and one rounding gives the answer. Beyond,
+// both are exact in the 64-bit significand of x87 extended precision, so the quotient or product is rounded once
+// there and once more to double; that second rounding can only go wrong when the first one lands exactly halfway
+// between two doubles, which is checked.
+std::size_t scanShortDecimal(const char* first, const char* last, double& value) {
+  if constexpr (std::numeric_limits<long double>::digits != 64) {
+    return 0;
+  } else {
+    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                              1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                              1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (p < last && (*p == '-' || *p == '+')) ++p;
+    std::uint64_t mantissa = 0;
+    const char* const integer = p;
+    p = digitsInto(p, last, mantissa);
+    long digits = p - integer;
+    long exponent = 0;
+    if (p < last && *p == '.') {
+      const char* const fraction = ++p;
+      p = digitsInto(p, last, mantissa);
+      exponent = fraction - p;
+      digits -= exponent;
+    }
+    // Leading zeros count too: a longer text takes the long way, which is exact as well.
+    if (digits == 0 || digits > 19) return 0;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+      ++p;
+      const bool minus = p < last && *p == '-';
+      if (p < last && (*p == '-' || *p == '+')) ++p;
+      const char* const e0 = p;
+      long e = 0;
+      for (; p < last && isDigit(*p) && p - e0 < 4; ++p) e = e * 10 + (*p - '0');
+      if (p == e0) return 0;
+      exponent += minus ? -e : e;
+    }
+    if (mantissa == 0) {
+      value = negative ? -0.0 : 0.0;
+      return static_cast<std::size_t>(p - first);
+    }
+    if (mantissa <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
+      static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+      const double m = static_cast<double>(mantissa);
+      const double q = exponent >= 0 ? m * kExact[exponent] : m / kExact[-exponent];
+      value = negative ? -q : q;
+      return static_cast<std::size_t>(p - first);
+    }
+    if (exponent < -27 || exponent > 27) return 0;
+    const long double m = static_cast<long double>(mantissa);
+    const long double q = exponent >= 0 ? m * kPowers[exponent] : m / kPowers[-exponent];
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, &q, sizeof significand);
+    if ((significand & 0x7FF) == 0x400) return 0;
+    value = static_cast<double>(negative ? -q : q);
+    return static_cast<std::size_t>(p - first);
+  }
+}
+
+namespace {
 
 std::string upperExponent(std::string s) {
   for (char& c : s)
@@ -105,6 +208,8 @@ bool isNumberText(std::string_view text) {
 
 double parseDouble(std::string_view text) {
   std::string_view t = trimBlanks(text);
+  double quick = 0;
+  if (!t.empty() && scanShortDecimal(t.data(), t.data() + t.size(), quick) == t.size()) return quick;
   if (!isNumberText(t)) raise(err::TypeMismatch);
   const bool negative = t.front() == '-';
   if (t.front() == '+' || t.front() == '-') t.remove_prefix(1);

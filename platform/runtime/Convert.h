@@ -1,6 +1,7 @@
 #pragma once
 // Checked conversions between numbers and their locale-independent text, with the platform's errors.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ bool isNumberText(std::string_view text);
 double parseDouble(std::string_view text);
 std::int16_t parseInt16(std::string_view text);
 std::int32_t parseInt32(std::string_view text);
+// The number at the start of [first, last) - sign, digits, fraction, exponent - read exactly as parseDouble reads it,
+// when it has at most 19 digits and a small power of ten; returns the characters it used, 0 when it cannot tell
+// (parseDouble then knows the answer).
+std::size_t scanShortDecimal(const char* first, const char* last, double& value);
 
 // Shortest text that reads back bit for bit; "." as the decimal point, exponent as "1E+20", "1E-07".
 std::string formatDouble(double value);

@@ -3,10 +3,12 @@
 #include <bit>
 #include <clocale>
 #include <limits>
+#include <string_view>
 
 #include "SeqReader.h"
 #include "SeqWriter.h"
 #include "TempDir.h"
+#include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "ErrorOf.h"
 
@@ -109,6 +111,85 @@ TEST(SeqReader, FieldsAcrossBufferBoundaries) {
   for (int i = 0; i < 3000; ++i) {
     ASSERT_EQ(reader.readText(), expected[static_cast<std::size_t>(i)]);
     ASSERT_EQ(reader.readInt32(), i);
+  }
+  EXPECT_TRUE(reader.atEnd());
+}
+
+// Numbers and flags are mostly read straight from the buffer; every way a field can look gives what the field's
+// text gives.
+TEST(SeqReader, NumbersAndFlagsInEveryForm) {
+  struct Row {
+    const char* name;
+    const char* bytes;  // the field under test, then "7" as the next field
+    double value;
+    int error;
+  };
+  const Row rows[] = {
+      {"comma", "2.5,7", 2.5, 0},
+      {"CR LF", "2.5\r\n7", 2.5, 0},
+      {"lone CR", "2.5\r7", 2.5, 0},
+      {"lone LF", "2.5\n7", 2.5, 0},
+      {"blanks around", "  2.5  ,7", 2.5, 0},
+      {"quoted", "\"2.5\",7", 2.5, 0},
+      {"negative zero", "-0,7", -0.0, 0},
+      {"exponent", "-1.5E+3,7", -1500, 0},
+      {"twenty digits", "12345678901234567890,7", 12345678901234567890.0, 0},
+      {"seventeen digits", "52.384719263528174,7", 52.384719263528174, 0},
+      {"text after the number", "2.5x,7", 0, rt::err::TypeMismatch},
+      {"empty field", ",7", 0, rt::err::TypeMismatch},
+      {"nan", "nan,7", 0, rt::err::TypeMismatch},
+      {"beyond double", "1e400,7", 0, rt::err::Overflow},
+      {"at the end of the file", "2.5", 2.5, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    writeBytes(dir.file("f"), r.bytes);
+    seq::Reader reader(dir.file("f"));
+    double value = 0;
+    EXPECT_EQ(errorOf([&] { value = reader.readDouble(); }), r.error);
+    if (r.error != 0) continue;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(r.value));
+    if (std::string_view(r.bytes).ends_with("7")) {
+      EXPECT_EQ(reader.readInt32(), 7);
+    }
+  }
+  struct Flag {
+    const char* bytes;
+    bool value;
+    int error;
+  };
+  const Flag flags[] = {{"#TRUE#,7", true, 0},   {"#FALSE#\r\n7", false, 0}, {" #TRUE# ,7", true, 0},
+                        {"1,7", true, 0},        {"0,7", false, 0},          {"#TRUE#x,7", false, rt::err::TypeMismatch},
+                        {"#FALSE#", false, 0}};
+  for (const Flag& f : flags) {
+    SCOPED_TRACE(f.bytes);
+    TempDir dir;
+    writeBytes(dir.file("f"), f.bytes);
+    seq::Reader reader(dir.file("f"));
+    bool value = !f.value;
+    EXPECT_EQ(errorOf([&] { value = reader.readBool(); }), f.error);
+    if (f.error != 0) continue;
+    EXPECT_EQ(value, f.value);
+  }
+}
+
+TEST(SeqReader, NumbersAcrossBufferBoundaries) {
+  TempDir dir;
+  // Numbers of every length and all line ends land on every offset of the reader's chunks.
+  const char* const ends[] = {",", "\r\n", "\n", "\r", " ,"};
+  std::string bytes;
+  std::vector<double> expected;
+  for (int i = 0; i < 60000; ++i) {
+    const double v = (i % 7 == 0 ? -1.0 : 1.0) * i / (1 + i % 13) * 0.37;
+    bytes += rt::formatDouble(v) + ends[i % 5] + (i % 3 == 0 ? "#TRUE#," : "#FALSE#\r\n");
+    expected.push_back(v);
+  }
+  writeBytes(dir.file("f"), bytes);
+  seq::Reader reader(dir.file("f"));
+  for (int i = 0; i < 60000; ++i) {
+    ASSERT_EQ(reader.readDouble(), expected[static_cast<std::size_t>(i)]) << i;
+    ASSERT_EQ(reader.readBool(), i % 3 == 0) << i;
   }
   EXPECT_TRUE(reader.atEnd());
 }

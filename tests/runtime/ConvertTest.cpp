@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "runtime/Error.h"
 #include "ErrorOf.h"
@@ -113,6 +116,35 @@ TEST(Convert, PlainDecimalTexts) {
   }
   EXPECT_EQ(rt::formatPlainSingle(0.1f), "0.1");
   EXPECT_EQ(rt::formatPlainSingle(1e10f), "10000000000");
+}
+
+// Decimal texts of every length up to twenty digits, and texts halfway between two doubles, read exactly as the
+// standard library reads them.
+TEST(Convert, DecimalTextsReadExactly) {
+  const auto exact = [](const std::string& text) {
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    return std::bit_cast<std::uint64_t>(expected);
+  };
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 20);
+    std::string text = std::to_string(random() % 10 + 1);
+    while (static_cast<int>(text.size()) < digits) text += static_cast<char>('0' + random() % 10);
+    text.insert(static_cast<std::size_t>(random() % (text.size() + 1)), ".");
+    if (random() % 4 == 0) text += "E" + std::to_string(static_cast<int>(random() % 61) - 30);
+    if (random() % 2 == 0) text = "-" + text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(text)), exact(text)) << text;
+    const double shortest = std::bit_cast<double>(random() % 0x7FF0000000000000u);  // any finite double
+    const std::string written = rt::formatDouble(shortest);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(written)), std::bit_cast<std::uint64_t>(shortest))
+        << written;
+  }
+  for (const char* halfway : {"9007199254740993", "9007199254740995", "1.00000000000000011102230246251565",
+                              "0.30000000000000001665", "4503599627370497.5", "123456789012345678.9E-2"}) {
+    SCOPED_TRACE(halfway);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(halfway)), exact(halfway));
+  }
 }
 
 }  // namespace

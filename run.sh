@@ -20,6 +20,9 @@ if [ ! -f "$demo_local" ] || [ "$FV_BUILD/tools/fvlocaldb/fvlocaldb" -nt "$demo_
   "$FV_BUILD/tools/fvlocaldb/fvlocaldb" "$demo_local" >/dev/null
 fi
 
+# The record-set component, registered in the user's registry for the programs that create it.
+"$FV_BUILD/platform/com/fvregsvr" -s "$FV_BUILD/recordset/libZolRecordSet.so"
+
 # Runs a program on the display, or on a virtual one (Xvfb) when there is none.
 fv_run_gui() {
   if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -41,4 +44,5 @@ echo "  runtime and recording libraries (sequential files, geometry values, comm
 echo "  the demo match $demo_match with its commentary (fvmatchgen)"
 echo "  the demo local database $demo_local (fvlocaldb)"
 echo "  FVMV, the match viewer (so far it loads a match and draws it, without playback): ./run.sh viewer [FILE.fvr]"
-echo "The program FVTeamSetup and the ZolRecordSet component are not built yet."
+echo "  libZolRecordSet.so, the record-set component, registered in the user's registry (fvregsvr)"
+echo "The program FVTeamSetup is not built yet."

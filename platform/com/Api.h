@@ -68,6 +68,16 @@ FVCOM_API HRESULT fvcom_create_instance(const CLSID* clsid, const IID* iid, void
 // The class factory of a registered class (same look-up, same failures).
 FVCOM_API HRESULT fvcom_get_class_object(const CLSID* clsid, const IID* iid, void** object);
 
+// ---- Message boxes ----
+// A component shows a message box through the handler the host program installs (the process has one); the
+// texts are UTF-8 with their byte counts. Without a handler the title and text go to standard error.
+inline constexpr std::uint32_t MB_ICONERROR = 0x10;
+using MessageBoxHandler = void (*)(void* context, const char* text, std::uint32_t textLength, const char* title,
+                                   std::uint32_t titleLength, std::uint32_t style);
+FVCOM_API void fvcom_set_message_box_handler(MessageBoxHandler handler, void* context);
+FVCOM_API void fvcom_message_box(const char* text, std::uint32_t textLength, const char* title,
+                                 std::uint32_t titleLength, std::uint32_t style);
+
 // The four functions every component library exports (see com/Server.h).
 using DllCanUnloadNowFn = HRESULT (*)();
 using DllGetClassObjectFn = HRESULT (*)(const CLSID* clsid, const IID* iid, void** object);

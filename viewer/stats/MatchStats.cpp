@@ -97,31 +97,13 @@ forms::Label* designLabel(QWidget* parent, const char* caption, bool bold = fals
   return label;
 }
 
-// From the grid's scale (15 at the left edge to 0 at the right, 21 at the top to 0 at the bottom) to the
-// surface's, which counts from the top-left corner.
-double surfaceX(double X) { return kAcross - X; }
-double surfaceY(double Y) { return kAlong - Y; }
-
-void outline(forms::DrawingSurface& s, double X1, double Y1, double X2, double Y2) {
-  s.Line(surfaceX(X1), surfaceY(Y1), surfaceX(X2), surfaceY(Y2), std::nullopt, forms::LineStyle::Box);
-}
-
-// A circle that is round on the screen, its radius measured along the horizontal axis.
-void roundCircle(forms::PictureSurface& s, double X, double Y, double radius) {
-  const double pixelsAcross = s.image().width() / s.ScaleWidth();
-  const double pixelsAlong = s.image().height() / s.ScaleHeight();
-  const double aspect = pixelsAcross / pixelsAlong;  // vertical over horizontal extent, in scale units
-  s.Circle(surfaceX(X), surfaceY(Y), aspect < 1 ? radius : radius * aspect, std::nullopt, std::nullopt,
-           std::nullopt, aspect);
-}
-
 }  // namespace
 
 MatchStats::MatchStats() {
   setObjectName("MatchStats");
   setWindowTitle("Match-Statistiken");
   designControls();
-  picField->MouseMove.connect([this](double x, double y) { picField_MouseMove(surfaceX(x), surfaceY(y)); });
+  picField->MouseMove.connect([this](double X, double Y) { picField_MouseMove(X, Y); });
   QObject::connect(cmbTeam, &QComboBox::currentIndexChanged, cmbTeam,
                    [this] { forms::guarded([this] { ShowPlayerStats(); }); });
 }
@@ -218,7 +200,9 @@ void MatchStats::formResize() {
     if (StatsRecording->FieldLength() == 0) rt::raise(rt::err::DivisionByZero, "MatchStats");
     forms::setWidth(*picField, forms::height(*picField) * StatsRecording->FieldWidth() / StatsRecording->FieldLength());
   });
-  ignoringFailure([&] { picField->scale(kAcross, kAlong); });
+  // 15 at the left edge to 0 at the right, 21 at the top to 0 at the bottom: x across the pitch to the left,
+  // y along it upwards, as the viewer's strategic view lies.
+  ignoringFailure([&] { picField->scale(kAcross, kAlong).Scale(kAcross, kAlong, 0, 0); });
   ignoringFailure([&] { forms::setLeft(*fmePlayerStats, forms::left(*picField) + forms::width(*picField) + kMargin); });
   ignoringFailure([&] { picField_Paint(); });
 }
@@ -234,30 +218,31 @@ void MatchStats::picField_Paint() {
   if (!StatsRecording || !s) return;
   for (int i = 0; i < kAlong; ++i)
     for (int j = 0; j < kAcross; ++j)
-      s->Line(surfaceX(j), surfaceY(i), surfaceX(j + 1), surfaceY(i + 1), stats::cellColour(BallPosCounts[i][j]),
-              forms::LineStyle::FilledBox);
+      s->Line(j, i, j + 1, i + 1, stats::cellColour(BallPosCounts[i][j]), forms::LineStyle::FilledBox);
   s->DrawWidth(1);
   s->ForeColor(forms::White);
   s->FillStyle(forms::Fill::Transparent);
+  auto outline = [s](double X1, double Y1, double X2, double Y2) {
+    s->Line(X1, Y1, X2, Y2, std::nullopt, forms::LineStyle::Box);
+  };
   const double middle = kAcross / 2.0;
   const double halfway = kAlong / 2.0;
   // Lines on the grid's edges go on its outermost pixels: exactly on the edge they would fall outside the picture.
   const double edgeX = 0.5 * kAcross / s->image().width();
   const double edgeY = 0.5 * kAlong / s->image().height();
-  outline(*s, edgeX, edgeY, kAcross - edgeX, kAlong - edgeY);
-  s->Line(surfaceX(0), surfaceY(halfway), surfaceX(kAcross), surfaceY(halfway));
-  roundCircle(*s, middle, halfway, 9.15 * kCellsPerMetre);
+  outline(edgeX, edgeY, kAcross - edgeX, kAlong - edgeY);
+  s->Line(0, halfway, kAcross, halfway);
+  s->Circle(middle, halfway, 9.15 * kCellsPerMetre);
   const double penaltyWidth = 20.16 * kCellsPerMetre;
   const double penaltyDepth = 16.5 * kCellsPerMetre;
-  outline(*s, middle - penaltyWidth, 0, middle + penaltyWidth, penaltyDepth);
-  outline(*s, middle - penaltyWidth, kAlong, middle + penaltyWidth, kAlong - penaltyDepth);
+  outline(middle - penaltyWidth, 0, middle + penaltyWidth, penaltyDepth);
+  outline(middle - penaltyWidth, kAlong, middle + penaltyWidth, kAlong - penaltyDepth);
   const double goalAreaWidth = 9.16 * kCellsPerMetre;
   const double goalAreaDepth = 5.5 * kCellsPerMetre;
-  outline(*s, middle - goalAreaWidth, 0, middle + goalAreaWidth, goalAreaDepth);
-  outline(*s, middle - goalAreaWidth, kAlong, middle + goalAreaWidth, kAlong - goalAreaDepth);
+  outline(middle - goalAreaWidth, 0, middle + goalAreaWidth, goalAreaDepth);
+  outline(middle - goalAreaWidth, kAlong, middle + goalAreaWidth, kAlong - goalAreaDepth);
   const double goalWidth = 3.66 * kCellsPerMetre;
-  for (const double Y : {edgeY, kAlong - edgeY})
-    s->Line(surfaceX(middle - goalWidth), surfaceY(Y), surfaceX(middle + goalWidth), surfaceY(Y), forms::Black);
+  for (const double Y : {edgeY, kAlong - edgeY}) s->Line(middle - goalWidth, Y, middle + goalWidth, Y, forms::Black);
   picField->update();
 }
 

@@ -20,7 +20,7 @@ QPixmap transparent(int w, int h) {
 void paintRunner(QPainter& p, const Kit& kit) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(kSkin, 2.2, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(14.5, 24.5), QPointF(20, 31));  // front leg
+  p.drawLine(QPointF(14.5, 24.5), QPointF(20, 31));   // front leg
   p.drawLine(QPointF(10.5, 24.5), QPointF(6, 31.5));  // back leg
   p.setPen(QPen(kBoot, 2.6, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(20, 31.5), QPointF(22.5, 32.5));
@@ -46,7 +46,8 @@ void paintRunner(QPainter& p, const Kit& kit) {
 }  // namespace
 
 Kit KitOf(int squad, bool goalkeeper) {
-  if (squad == 0) return goalkeeper ? Kit{QColor(255, 130, 190), QColor(120, 0, 0)} : Kit{QColor(220, 0, 0), QColor(110, 0, 140)};
+  if (squad == 0)
+    return goalkeeper ? Kit{QColor(255, 130, 190), QColor(120, 0, 0)} : Kit{QColor(220, 0, 0), QColor(110, 0, 140)};
   return goalkeeper ? Kit{QColor(130, 195, 255), QColor(0, 0, 110)} : Kit{QColor(0, 60, 220), QColor(0, 90, 90)};
 }
 

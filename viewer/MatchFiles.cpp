@@ -1,8 +1,8 @@
 #include "MatchFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
-#include <algorithm>
 
 #include "runtime/Convert.h"
 #include "runtime/Cp1252.h"

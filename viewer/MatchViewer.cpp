@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QMenuBar>
-
 #include <cmath>
 
 #include "Figures.h"
-#include "ShowError.h"
 #include "Presentation.h"
+#include "ShowError.h"
 #include "ViewerInfo.h"
 #include "forms/Fonts.h"
 #include "forms/Twips.h"
@@ -47,7 +46,8 @@ forms::Slider* makeSlider(QWidget& parent, const char* name, const forms::TwipRe
 
 }  // namespace
 
-MatchViewer::MatchViewer() : forms::Form(nullptr, new forms::PictureBox), surface_(static_cast<forms::PictureBox*>(&client())) {
+MatchViewer::MatchViewer()
+    : forms::Form(nullptr, new forms::PictureBox), surface_(static_cast<forms::PictureBox*>(&client())) {
   setObjectName(QStringLiteral("MatchViewer"));
   setWindowTitle(QStringLiteral("Fulvanto - Spielfeld"));
   setWindowIcon(ProgramIcon());
@@ -180,7 +180,17 @@ void MatchViewer::designPlayerControls() {
 }
 
 void MatchViewer::connectHandlers() {
+  GameTick.Timer.connect([this] { GameTick_Timer(); });
+  sldGameSpeed->Scroll.connect([this] { sldGameSpeed_Scroll(); });
   PauseEnabled->Click.connect([this] { PauseEnabled_Click(); });
+  MenuPauseMatch->Click.connect([this] { MenuPauseMatch_Click(); });
+  MatchSlider->Scroll.connect([this] { MatchSlider_Scroll(); });
+  MatchSlider->Change.connect([this] { MatchSlider_Change(); });
+  NavPointMenu->Click.connect([this](int index) { NavPointMenu_Click(index); });
+  MenuView->Click.connect([this] { MenuView_Click(); });
+  MenuViewStats->Click.connect([this] { MenuViewStats_Click(); });
+  MenuViewPlayerNames->Click.connect([this] { MenuViewPlayerNames_Click(); });
+  Stats.attachViewer(this, MenuViewStats.get());
   MenuViewStrategic->Click.connect([this] { MenuViewStrategic_Click(); });
   MenuViewPseudo3D->Click.connect([this] { MenuViewPseudo3D_Click(); });
   AlphaSlider->Change.connect([this] { AlphaSlider_Click(); });
@@ -303,6 +313,7 @@ void MatchViewer::formQueryUnload(bool& cancel, forms::UnloadMode) {
   } catch (...) {
     ShowError("", 16, "Fehler");
   }
+  closeStatistics();
   loadBusy_ = false;
 }
 
@@ -323,11 +334,6 @@ void MatchViewer::UpdateCaption(std::int16_t minute) {
                         std::to_string(FormRecording->CurrentGoals(1));
   if (minute > 0) caption += "    " + std::to_string(minute) + ". Spielminute";
   setWindowTitle(QString::fromStdString(caption));
-}
-
-void MatchViewer::PauseEnabled_Click() {
-  GameTick.enabled(PauseEnabled->value() == 0);
-  PauseLabel->setVisible(!GameTick.enabled());
 }
 
 void MatchViewer::MenuLoadMatch_Click() {

@@ -1,16 +1,17 @@
 #pragma once
 // The viewer's main window: loads a recorded match and plays it back over a drawing of the pitch.
 
+#include <QMenu>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <QMenu>
+#include <vector>
 
 #include "ClassMatchLog.h"
 #include "ClassMatchRecording.h"
+#include "MatchStats.h"
 #include "forms/CheckBox.h"
 #include "forms/ControlArray.h"
 #include "forms/Form.h"
@@ -34,6 +35,10 @@ class MatchViewer : public forms::Form {
   // Stores the file that the window's load handling will load; loads nothing itself.
   void SetRecordingFile(const std::string& iFileName) { RecordingFileName = iFileName; }
   bool loadRunning() const { return loadBusy_; }
+
+  // Brings caption, match slider, commentary line, players and ball in line with the playback cursor.
+  void ScreenUpdate();
+  void InitMatchData();
 
   // The window's state.
   std::shared_ptr<ClassMatchRecording> FormRecording;
@@ -158,15 +163,35 @@ class MatchViewer : public forms::Form {
   double widthOf(const QWidget& control) const { return frame().unitsX(forms::width(control)); }
   double heightOf(const QWidget& control) const { return frame().unitsY(forms::height(control)); }
 
-  void InitMatchData();
   void UpdateCaption(std::int16_t minute);
   void ArrangeStatusLabels();
   void ArrangeSliders();
   void placeCommentLine();
 
+  // Playback.
+  void GameTick_Timer();
+  void sldGameSpeed_Scroll();
   void PauseEnabled_Click();
+  void MenuPauseMatch_Click();
+  void MatchSlider_Scroll();
+  void MatchSlider_Change();
+  void seekTo(std::int32_t tick);
+  void NavPointMenu_Click(int index);
+  void connectRecording();
+  void FormRecording_Goal();
+  void FormRecording_ThrowIn();
+  void FormRecording_FirstHalfOver();
+  void FormRecording_MatchOver();
+
+  // Menus and the commentary line.
   void MenuLoadMatch_Click();
   void MenuInfo_Click();
+  void MenuView_Click();
+  void MenuViewStats_Click();
+  void MenuViewPlayerNames_Click();
+  void ShowComment(std::int32_t tick);
+  void ShowNoMatchText();
+  void closeStatistics();
 
   forms::TwipRect placeOf(const QWidget& control) const { return forms::placeIn(control, frame()); }
   void place(QWidget& control, const forms::TwipRect& r) { forms::placeIn(control, frame(), r); }
@@ -176,5 +201,8 @@ class MatchViewer : public forms::Form {
   std::shared_ptr<ClassMatchScene> namedScene_;
   bool loadBusy_ = false;
   bool closePending_ = false;
+  bool tickBusy_ = false;
   rt::ScopedConnection progressConnection_;
+  std::vector<rt::ScopedConnection> recordingConnections_;
+  MatchStats Stats;
 };

@@ -1,6 +1,5 @@
 // The pitch drawing of the viewer window in its two views, the view switch and the view angle.
 #include <QScreen>
-
 #include <cmath>
 
 #include "MatchViewer.h"

@@ -9,22 +9,11 @@
 #include "forms/FileDialog.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
+#include "runtime/FlagScope.h"
 
 namespace {
 
 constexpr const char* kSource = "MatchViewer.LoadMatch";
-
-// Marks a load or unload as running for as long as it lives.
-class BusyScope {
- public:
-  explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
-  ~BusyScope() { busy_ = false; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  bool& busy_;
-};
 
 std::int32_t caughtNumber() { return currentError().number; }
 
@@ -55,7 +44,7 @@ void MatchViewer::LoadMatch(std::string& name) {
   std::shared_ptr<ClassMatchLog> log;
   std::string logName;
   {
-    BusyScope busy(loadBusy_);
+    rt::FlagScope busy(loadBusy_);
     GameTick.enabled(false);
     lblMatchComment->hide();
     try {
@@ -139,7 +128,9 @@ void MatchViewer::loadInto(const std::string& path, std::shared_ptr<ClassMatchRe
 void MatchViewer::takeMatch(std::shared_ptr<ClassMatchRecording> recording, std::shared_ptr<ClassMatchLog> log,
                             const std::string& path, const std::string& logName) {
   unloadRecording();
+  closeStatistics();
   FormRecording = std::move(recording);
+  connectRecording();
   FormMatchLog = std::move(log);
   RecordingFileName = path;
   LogFileName = logName;
@@ -154,6 +145,7 @@ void MatchViewer::takeMatch(std::shared_ptr<ClassMatchRecording> recording, std:
     GameTick.enabled(true);
   } catch (...) {
     ShowError("", 16, "Fehler");
+    recordingConnections_.clear();
     FormRecording.reset();
     FormMatchLog.reset();
     RecordingFileName.clear();
@@ -166,6 +158,7 @@ void MatchViewer::takeMatch(std::shared_ptr<ClassMatchRecording> recording, std:
 void MatchViewer::unloadRecording() {
   if (!FormRecording) return;
   GameTick.enabled(false);
+  recordingConnections_.clear();
   lblMatchComment->hide();
   showProgress(UnloadObjProgressLabel);
   {

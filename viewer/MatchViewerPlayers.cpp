@@ -93,36 +93,36 @@ void MatchViewer::DrawPlayersPseudo3D() {
   const int sx = sign(f.width());
   const int sy = sign(f.height());
   const double rise = std::sin(ViewAngle);
-  forEachShownPlayer("MatchViewer.DrawPlayersPseudo3D", [&](std::int16_t s, int k, const std::string& id,
-                                                             const ClassReplayTick& tick) {
-    const ClassCoordinates p = tick.PlayerCoord(s).item(id);
-    const ClassVector v = tick.PlayerVector(s).item(id);
-    const bool prone = tick.PlayerProne(s).item(id);
-    const int i = kPerSquad * s + k;
-    const double X = PerspectiveX(p.x(), p.y(), L);
-    const double ground = rise * p.y();
-    forms::Picture& icon = *PlrIcon[i];
-    moveTo(icon, X - sx * widthOf(icon) / 2, ground - sy * 0.7 * heightOf(icon));
-    forms::Label& name = playerName(i);
-    moveTo(name, X - sx * widthOf(name) / 2, ground);
-    const bool keeper = k == 0;  // the first of the list keeps goal
-    if (prone) {
-      icon.picture(keeper ? ImgGoalieProne[s] : ImgProne[s]);
-      return;
-    }
-    bool left;
-    if (v.l() != 0) {
-      left = v.x() < 0;
-    } else {
-      const auto ball = FormRecording->BallCoord();
-      if (!ball) rt::raise(rt::err::ObjectNotSet, "MatchViewer.DrawPlayersPseudo3D");
-      left = !(ball->x() > p.x());
-    }
-    if (keeper)
-      icon.picture(left ? ImgGoalieRunningLeft[s] : ImgGoalieRunningRight[s]);
-    else
-      icon.picture(left ? ImgRunningLeft[s] : ImgRunningRight[s]);
-  });
+  forEachShownPlayer("MatchViewer.DrawPlayersPseudo3D",
+                     [&](std::int16_t s, int k, const std::string& id, const ClassReplayTick& tick) {
+                       const ClassCoordinates p = tick.PlayerCoord(s).item(id);
+                       const ClassVector v = tick.PlayerVector(s).item(id);
+                       const bool prone = tick.PlayerProne(s).item(id);
+                       const int i = kPerSquad * s + k;
+                       const double X = PerspectiveX(p.x(), p.y(), L);
+                       const double ground = rise * p.y();
+                       forms::Picture& icon = *PlrIcon[i];
+                       moveTo(icon, X - sx * widthOf(icon) / 2, ground - sy * 0.7 * heightOf(icon));
+                       forms::Label& name = playerName(i);
+                       moveTo(name, X - sx * widthOf(name) / 2, ground);
+                       const bool keeper = k == 0;  // the first of the list keeps goal
+                       if (prone) {
+                         icon.picture(keeper ? ImgGoalieProne[s] : ImgProne[s]);
+                         return;
+                       }
+                       bool left;
+                       if (v.l() != 0) {
+                         left = v.x() < 0;
+                       } else {
+                         const auto ball = FormRecording->BallCoord();
+                         if (!ball) rt::raise(rt::err::ObjectNotSet, "MatchViewer.DrawPlayersPseudo3D");
+                         left = !(ball->x() > p.x());
+                       }
+                       if (keeper)
+                         icon.picture(left ? ImgGoalieRunningLeft[s] : ImgGoalieRunningRight[s]);
+                       else
+                         icon.picture(left ? ImgRunningLeft[s] : ImgRunningRight[s]);
+                     });
 }
 
 void MatchViewer::DrawPlayersStrategic() {
@@ -132,15 +132,15 @@ void MatchViewer::DrawPlayersStrategic() {
   const int sy = sign(f.height());
   const double w = widthOf(*shpPlayer[0]);
   const double h = heightOf(*shpPlayer[0]);
-  forEachShownPlayer("MatchViewer.DrawPlayersStrategic", [&](std::int16_t s, int k, const std::string& id,
-                                                              const ClassReplayTick& tick) {
-    const ClassCoordinates p = tick.PlayerCoord(s).item(id);
-    const int i = kPerSquad * s + k;
-    moveTo(*shpPlayer[i], p.y() - sx * w / 2, p.x() - sy * h / 2);
-    forms::Label& name = playerName(i);
-    moveTo(name, p.y() - sx * widthOf(name) / 2, p.x() + sy * h / 2);
-    shpPlayer[i]->borderColor(tick.PlayerProne(s).item(id) ? Qt::white : Qt::black);
-  });
+  forEachShownPlayer("MatchViewer.DrawPlayersStrategic",
+                     [&](std::int16_t s, int k, const std::string& id, const ClassReplayTick& tick) {
+                       const ClassCoordinates p = tick.PlayerCoord(s).item(id);
+                       const int i = kPerSquad * s + k;
+                       moveTo(*shpPlayer[i], p.y() - sx * w / 2, p.x() - sy * h / 2);
+                       forms::Label& name = playerName(i);
+                       moveTo(name, p.y() - sx * widthOf(name) / 2, p.x() + sy * h / 2);
+                       shpPlayer[i]->borderColor(tick.PlayerProne(s).item(id) ? Qt::white : Qt::black);
+                     });
 }
 
 void MatchViewer::DrawBall() {

@@ -24,8 +24,8 @@ void PerspectivePitch::DrawMarkings(forms::DrawingSurface& s) const {
   else
     s.Line(L_ / 2 - radius, 0, L_ / 2 + radius, 0);
   s.Line(L_ / 2, 0, L_ / 2, W_ * depth);
-  for (const auto& [halfWidth, areaDepth] : {std::pair{PenaltyAreaHalfWidth, PenaltyAreaDepth},
-                                              std::pair{GoalAreaHalfWidth, GoalAreaDepth}}) {
+  for (const auto& [halfWidth, areaDepth] :
+       {std::pair{PenaltyAreaHalfWidth, PenaltyAreaDepth}, std::pair{GoalAreaHalfWidth, GoalAreaDepth}}) {
     for (const auto& [goalLine, front] : {std::pair{0.0, areaDepth}, std::pair{L_, L_ - areaDepth}}) {
       line(s, ground(goalLine, m - halfWidth), ground(front, m - halfWidth));
       line(s, ground(goalLine, m + halfWidth), ground(front, m + halfWidth));

@@ -1,8 +1,8 @@
 // FVMV: replays a recorded match; the recording file may be named on the command line.
 #include <QApplication>
 
-#include "basFVMVMain.h"
 #include "ViewerInfo.h"
+#include "basFVMVMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -9,9 +9,7 @@ inline constexpr const char* SettingsKey = "Software\\Vastrel-IT\\Fulvanto";
 class RegistrySettings {
  public:
   std::string GetLastWorkingPath(bool reload = false) { return get("LastWorkingPath", lastWorkingPath_, reload); }
-  std::string GetZolConnectionPath(bool reload = false) {
-    return get("ZolConnectionPath", zolConnectionPath_, reload);
-  }
+  std::string GetZolConnectionPath(bool reload = false) { return get("ZolConnectionPath", zolConnectionPath_, reload); }
   std::string GetDBName(bool reload = false) { return get("DBName", dbName_, reload); }
   std::string GetLastUserName(bool reload = false) { return get("LastUserName", lastUserName_, reload); }
   // Stores the name and reloads it into the cache.

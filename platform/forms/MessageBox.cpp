@@ -15,34 +15,49 @@ MessageBoxService& current() { return ScopedMessageBoxService::current<QtMessage
 
 const char* germanText(int answer) {
   switch (answer) {
-    case answer::Ok: return "OK";
-    case answer::Cancel: return "Abbrechen";
-    case answer::Abort: return "&Abbrechen";
-    case answer::Retry: return "&Wiederholen";
-    case answer::Ignore: return "&Ignorieren";
-    case answer::Yes: return "&Ja";
-    default: return "&Nein";
+    case answer::Ok:
+      return "OK";
+    case answer::Cancel:
+      return "Abbrechen";
+    case answer::Abort:
+      return "&Abbrechen";
+    case answer::Retry:
+      return "&Wiederholen";
+    case answer::Ignore:
+      return "&Ignorieren";
+    case answer::Yes:
+      return "&Ja";
+    default:
+      return "&Nein";
   }
 }
 
 QMessageBox::Icon iconOf(int style) {
   switch (style & 0x70) {
-    case style::Critical: return QMessageBox::Critical;
-    case style::Question: return QMessageBox::Question;
-    case style::Exclamation: return QMessageBox::Warning;
-    case style::Information: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case style::Critical:
+      return QMessageBox::Critical;
+    case style::Question:
+      return QMessageBox::Question;
+    case style::Exclamation:
+      return QMessageBox::Warning;
+    case style::Information:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
 // Esc (and the close box) answer Cancel where there is one, OK on an OK-only box, and nothing otherwise.
 int escapeAnswer(int style) {
   switch (style & 0x0F) {
-    case style::OkOnly: return answer::Ok;
+    case style::OkOnly:
+      return answer::Ok;
     case style::OkCancel:
     case style::YesNoCancel:
-    case style::RetryCancel: return answer::Cancel;
-    default: return 0;
+    case style::RetryCancel:
+      return answer::Cancel;
+    default:
+      return 0;
   }
 }
 
@@ -58,13 +73,20 @@ QString plainLines(const std::string& text) {
 
 std::vector<int> answersOf(int style) {
   switch (style & 0x0F) {
-    case style::OkOnly: return {answer::Ok};
-    case style::OkCancel: return {answer::Ok, answer::Cancel};
-    case style::AbortRetryIgnore: return {answer::Abort, answer::Retry, answer::Ignore};
-    case style::YesNoCancel: return {answer::Yes, answer::No, answer::Cancel};
-    case style::YesNo: return {answer::Yes, answer::No};
-    case style::RetryCancel: return {answer::Retry, answer::Cancel};
-    default: rt::raise(rt::err::InvalidArgument, "MsgBox");
+    case style::OkOnly:
+      return {answer::Ok};
+    case style::OkCancel:
+      return {answer::Ok, answer::Cancel};
+    case style::AbortRetryIgnore:
+      return {answer::Abort, answer::Retry, answer::Ignore};
+    case style::YesNoCancel:
+      return {answer::Yes, answer::No, answer::Cancel};
+    case style::YesNo:
+      return {answer::Yes, answer::No};
+    case style::RetryCancel:
+      return {answer::Retry, answer::Cancel};
+    default:
+      rt::raise(rt::err::InvalidArgument, "MsgBox");
   }
 }
 

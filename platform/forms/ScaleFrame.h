@@ -12,8 +12,6 @@ class QWidget;
 
 namespace forms {
 
-
-
 class ScaleFrame {
  public:
   // Twips over the given inner size.

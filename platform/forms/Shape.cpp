@@ -1,7 +1,6 @@
 #include "Shape.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 namespace forms {

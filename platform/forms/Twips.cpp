@@ -1,14 +1,12 @@
 #include "Twips.h"
 
-#include "Form.h"
-
 #include <QRect>
 #include <QRectF>
 #include <QVariant>
 #include <QWidget>
-
 #include <cmath>
 
+#include "Form.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 

@@ -9,7 +9,6 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-
 #include <cstdlib>
 #include <functional>
 
@@ -125,8 +124,10 @@ QString encodeData(const Value& value) {
   switch (value.type) {
     case ValueType::String:
     case ValueType::ExpandString:
-    case ValueType::MultiString: return QString::fromUtf8(bytes);
-    default: return QString::fromLatin1(bytes.toHex());
+    case ValueType::MultiString:
+      return QString::fromUtf8(bytes);
+    default:
+      return QString::fromLatin1(bytes.toHex());
   }
 }
 
@@ -137,8 +138,11 @@ Value decodeValue(const QJsonObject& obj) {
   switch (value.type) {
     case ValueType::String:
     case ValueType::ExpandString:
-    case ValueType::MultiString: value.data = s(data); break;
-    default: value.data = QByteArray::fromHex(data.toLatin1()).toStdString();
+    case ValueType::MultiString:
+      value.data = s(data);
+      break;
+    default:
+      value.data = QByteArray::fromHex(data.toLatin1()).toStdString();
   }
   return value;
 }

@@ -7,11 +7,11 @@
 #include "ErrorOf.h"
 #include "forms/CheckBox.h"
 #include "forms/ControlArray.h"
-#include "forms/Picture.h"
-#include "forms/Shape.h"
 #include "forms/IntervalTimer.h"
 #include "forms/Label.h"
+#include "forms/Picture.h"
 #include "forms/ProgressBar.h"
+#include "forms/Shape.h"
 #include "forms/Slider.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "forms/FileDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -8,6 +6,7 @@
 
 #include "ErrorOf.h"
 #include "TempDir.h"
+#include "forms/FileDialog.h"
 #include "forms/ModalDriver.h"
 
 using namespace forms;
@@ -85,8 +84,12 @@ TEST(FileDialog, OnScreenItOpensInTheFolderWithTheFilterAndAcceptsAMissingFile) 
       name->setText(QString::fromStdString(row.typed));
       QTest::keyClick(name, Qt::Key_Return);
     });
-    const FileDialogRequest request{FileDialogRequest::Kind::Open, "", "Fulvanto Recordings (*.fvr)|*.fvr",
-                                    dir.path().string(), "Match laden", 260};
+    const FileDialogRequest request{FileDialogRequest::Kind::Open,
+                                    "",
+                                    "Fulvanto Recordings (*.fvr)|*.fvr",
+                                    dir.path().string(),
+                                    "Match laden",
+                                    260};
     EXPECT_EQ(QtFileDialog().choose(request), row.result);
     EXPECT_EQ(title.toStdString(), "Match laden");
     EXPECT_EQ(folder.toStdString(), dir.path().string());

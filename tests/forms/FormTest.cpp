@@ -1,5 +1,3 @@
-#include "forms/Form.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +7,7 @@
 #include <QTimer>
 
 #include "ErrorOf.h"
+#include "forms/Form.h"
 #include "forms/MessageBox.h"
 #include "forms/ModalDriver.h"
 

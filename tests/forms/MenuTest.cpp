@@ -66,8 +66,8 @@ TEST(MenuItemArray, ElementsLoadInIndexOrderAndUnloadAgain) {
     item.tag(std::to_string(i * 10));
     item.visible(true);
   }
-  EXPECT_EQ(captions(menu), (std::vector<std::string>{"Pause", "-", "Start of match", "Tor 1", "Tor 2", "Tor 3",
-                                                       "After"}));
+  EXPECT_EQ(captions(menu),
+            (std::vector<std::string>{"Pause", "-", "Start of match", "Tor 1", "Tor 2", "Tor 3", "After"}));
   std::vector<int> clicked;
   nav.Click.connect([&](int index) { clicked.push_back(index); });
   nav.item(2).trigger();

@@ -1,5 +1,3 @@
-#include "forms/MessageBox.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +6,7 @@
 #include <QTest>
 
 #include "ErrorOf.h"
+#include "forms/MessageBox.h"
 #include "forms/ModalDriver.h"
 
 using namespace forms;
@@ -91,12 +90,24 @@ TEST(MessageBox, OnScreenTheButtonsSpeakGermanAndAnswerAsPressed) {
   const Row rows[] = {
       {"ok, Esc", 16, {"OK"}, QMessageBox::Critical, key(Qt::Key_Escape), answer::Ok},
       {"yes no, No", 4 + 32, {"&Ja", "&Nein"}, QMessageBox::Question, click("&Nein"), answer::No},
-      {"yes no cancel, Esc", 3 + 48, {"&Ja", "&Nein", "Abbrechen"}, QMessageBox::Warning, key(Qt::Key_Escape),
+      {"yes no cancel, Esc",
+       3 + 48,
+       {"&Ja", "&Nein", "Abbrechen"},
+       QMessageBox::Warning,
+       key(Qt::Key_Escape),
        answer::Cancel},
-      {"retry cancel, Enter on the default", 5 + 64, {"&Wiederholen", "Abbrechen"}, QMessageBox::Information,
-       key(Qt::Key_Return), answer::Retry},
-      {"abort retry ignore, second default", 2 + 256, {"&Abbrechen", "&Ignorieren", "&Wiederholen"},
-       QMessageBox::NoIcon, key(Qt::Key_Return), answer::Retry},
+      {"retry cancel, Enter on the default",
+       5 + 64,
+       {"&Wiederholen", "Abbrechen"},
+       QMessageBox::Information,
+       key(Qt::Key_Return),
+       answer::Retry},
+      {"abort retry ignore, second default",
+       2 + 256,
+       {"&Abbrechen", "&Ignorieren", "&Wiederholen"},
+       QMessageBox::NoIcon,
+       key(Qt::Key_Return),
+       answer::Retry},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -62,7 +62,7 @@ TEST(ScaledSurface, CirclesStayRoundAndArcsTurnAsOnTheScreen) {
   EXPECT_FALSE(white(s, 50, 10));
   auto ownedArcs = greenSurface(100, 100);
   auto& arcs = *ownedArcs;
-  arcs.Scale(100, 50, 0, 0);  // both axes backwards
+  arcs.Scale(100, 50, 0, 0);                                         // both axes backwards
   arcs.Circle(50, 25, 20, std::nullopt, 0.0, std::numbers::pi / 2);  // the screen's upper right quarter
   EXPECT_TRUE(white(arcs, 70, 50));
   EXPECT_TRUE(white(arcs, 50, 30));

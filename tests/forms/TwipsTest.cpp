@@ -1,14 +1,12 @@
-#include "forms/Twips.h"
-#include "forms/Form.h"
-#include "forms/ScaleFrame.h"
-#include "ErrorOf.h"
-
 #include <gtest/gtest.h>
 
 #include <QWidget>
 #include <cmath>
 
 #include "ErrorOf.h"
+#include "forms/Form.h"
+#include "forms/ScaleFrame.h"
+#include "forms/Twips.h"
 
 using forms::TwipRect;
 
@@ -88,9 +86,9 @@ TEST(ScaleFrame, CoordinatesAndSizesMapOntoTheInnerPixels) {
   struct Row {
     const char* name;
     forms::ScaleFrame frame;
-    double x, y;     // a point
-    double px, py;   // where it lies in pixels
-    double units;    // 150 twips (10 pixels) across, in frame units
+    double x, y;    // a point
+    double px, py;  // where it lies in pixels
+    double units;   // 150 twips (10 pixels) across, in frame units
   };
   const QSize inner(700, 300);
   const Row rows[] = {
@@ -123,7 +121,9 @@ TEST(ScaleFrame, ControlsArePlacedByCoordinateAndSize) {
   const forms::TwipRect back = forms::placeIn(label, metres);
   EXPECT_NEAR(back.top, 73 - 78 + height, 1e-9);
   EXPECT_NEAR(back.width, 50, 1e-9);
-  EXPECT_EQ(testing_support::errorOf([&] { forms::placeIn(label, metres, {0, 0, -1, 1}); }),
+  EXPECT_EQ(testing_support::errorOf([&] {
+              forms::placeIn(label, metres, {0, 0, -1, 1});
+            }),
             rt::err::InvalidPropertyValue);
   forms::placeIn(label, forms::ScaleFrame(QSize(700, 300)), {1320, 0, 6015, 255});
   EXPECT_EQ(forms::placeIn(label, forms::ScaleFrame(QSize(700, 300))).width, 6015);

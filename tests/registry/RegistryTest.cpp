@@ -1,5 +1,3 @@
-#include "registry/Registry.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,6 +5,7 @@
 #include "ErrorOf.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "registry/Registry.h"
 #include "runtime/Error.h"
 
 using reg::Hive;

@@ -5,8 +5,8 @@
 #include "MatchGenerator.h"
 #include "Presentation.h"
 #include "Screenshot.h"
-#include "forms/Twips.h"
 #include "ViewerTestSupport.h"
+#include "forms/Twips.h"
 
 using viewer_support::navigationPoints;
 
@@ -79,8 +79,8 @@ TEST_F(DemoMatch, TheWindowAfterLoadingTheDemoMatch) {
   const QImage shot = testing_support::screenshot(viewer, "viewer-demo-loaded");
   EXPECT_EQ(viewer.windowTitle().toStdString(),
             demo_->match.Squad(0).TeamName() + " - " + demo_->match.Squad(1).TeamName() + "  0:0");
-  EXPECT_TRUE(testing_support::near(testing_support::probe(shot, viewer.width() / 2, viewer.height() / 2),
-                                    QColor(0, 128, 0)));
+  EXPECT_TRUE(
+      testing_support::near(testing_support::probe(shot, viewer.width() / 2, viewer.height() / 2), QColor(0, 128, 0)));
   EXPECT_FALSE(viewer.LoadingLabel->isVisible());
   EXPECT_FALSE(viewer.ProgressBar->isVisible());
 }
@@ -105,16 +105,16 @@ bool whiteAt(const QImage& shot, QPoint p) {
 TEST_F(DemoMatch, BothViewsInMidMatch) {
   viewer.SetRecordingFile(folder_->file("Demo.fvr"));
   viewer.showModeless();
-  viewer.FormRecording->FindTickScene(27000 + 600);  // ten minutes into the second half
+  viewer.FormRecording->FindTickScene(27000 + 600);    // ten minutes into the second half
   forms::setWidth(viewer, forms::width(viewer) - 15);  // a redraw at the new place
   const double W = viewer.PitchWidth;
   const double L = viewer.PitchLength;
   QImage shot = testing_support::screenshot(viewer, "viewer-demo-strategic");
   EXPECT_TRUE(whiteAt(shot, onShot(viewer, W / 4, L / 2))) << "the halfway line";
   EXPECT_TRUE(whiteAt(shot, onShot(viewer, 0, L / 4))) << "a touchline";
-  EXPECT_TRUE(testing_support::near(testing_support::probe(shot, onShot(viewer, W / 4, L / 4).x(),
-                                                           onShot(viewer, W / 4, L / 4).y()),
-                                    QColor(0, 128, 0), 30))
+  EXPECT_TRUE(testing_support::near(
+      testing_support::probe(shot, onShot(viewer, W / 4, L / 4).x(), onShot(viewer, W / 4, L / 4).y()),
+      QColor(0, 128, 0), 30))
       << "grass";
   int discs = 0;
   for (const forms::Shape* d : viewer.shpPlayer) discs += d->isVisible();
@@ -125,9 +125,9 @@ TEST_F(DemoMatch, BothViewsInMidMatch) {
   const double depth = W * std::sin(viewer.ViewAngle);
   EXPECT_TRUE(whiteAt(shot, onShot(viewer, L / 2, depth * 0.95))) << "the upright halfway line";
   EXPECT_TRUE(whiteAt(shot, onShot(viewer, PerspectiveX(10, W, L), depth))) << "the far touchline";
-  EXPECT_TRUE(testing_support::near(testing_support::probe(shot, onShot(viewer, 30, depth * 0.75).x(),
-                                                           onShot(viewer, 30, depth * 0.75).y()),
-                                    QColor(0, 140, 0), 30))
+  EXPECT_TRUE(testing_support::near(
+      testing_support::probe(shot, onShot(viewer, 30, depth * 0.75).x(), onShot(viewer, 30, depth * 0.75).y()),
+      QColor(0, 140, 0), 30))
       << "the pseudo-3-D grass";
   int icons = 0;
   for (const forms::Picture* p : viewer.PlrIcon) icons += p->isVisible();
@@ -150,8 +150,8 @@ TEST_F(DemoMatch, ThePseudo3DViewAtItsAngles) {
     EXPECT_TRUE(whiteAt(shot, onShot(viewer, 8, 0))) << "the near touchline";
     EXPECT_TRUE(whiteAt(shot, onShot(viewer, PerspectiveX(0, W, L) + 8, depth))) << "the far touchline";
     const double postY = W / 2 - 3.66;
-    const QPoint post = onShot(viewer, PerspectiveX(0, postY, L), postY * std::sin(viewer.ViewAngle) +
-                                                                      1.5 * std::cos(viewer.ViewAngle));
+    const QPoint post = onShot(viewer, PerspectiveX(0, postY, L),
+                               postY * std::sin(viewer.ViewAngle) + 1.5 * std::cos(viewer.ViewAngle));
     EXPECT_TRUE(whiteAt(shot, post)) << "a goal post";
   }
 }

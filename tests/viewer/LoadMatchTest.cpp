@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "RegistrySettings.h"
-#include "registry/Registry.h"
 #include "Screenshot.h"
 #include "ViewerTestSupport.h"
+#include "registry/Registry.h"
 
 using viewer_support::Look;
 using viewer_support::lookOf;
@@ -46,8 +46,11 @@ TEST_F(LoadMatch, TheDialogAsksInTheLastWorkingFolder) {
   start();
   loadFromMenu("");
   ASSERT_EQ(dialogs.requests().size(), 1u);
-  const forms::FileDialogRequest expected{forms::FileDialogRequest::Kind::Open, "",
-                                          "Fulvanto Recordings (*.fvr)|*.fvr", dir.path().string(), "Match laden",
+  const forms::FileDialogRequest expected{forms::FileDialogRequest::Kind::Open,
+                                          "",
+                                          "Fulvanto Recordings (*.fvr)|*.fvr",
+                                          dir.path().string(),
+                                          "Match laden",
                                           260};
   EXPECT_EQ(dialogs.requests()[0], expected);
 }
@@ -117,18 +120,28 @@ TEST_F(LoadMatch, EachFailureHasItsBoxAndLeavesTheMatchShownBefore) {
     bool replaced;  // the new match is shown
   };
   const Row rows[] = {
-      {"missing recording", missing,
-       {{"Die Datei '" + missing + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}}, false},
-      {"a folder", folder, {{"Die Datei '" + folder + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
+      {"missing recording",
+       missing,
+       {{"Die Datei '" + missing + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
        false},
-      {"a fifo", fifo, {{"Die Datei '" + fifo + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
+      {"a folder",
+       folder,
+       {{"Die Datei '" + folder + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
        false},
-      {"wrong version", wrongVersion,
+      {"a fifo",
+       fifo,
+       {{"Die Datei '" + fifo + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
+       false},
+      {"wrong version",
+       wrongVersion,
        {{kDefault + kTechnical + "2001: File can't be opened: Unknown file format or format version!", 16, "Fehler"}},
        false},
       {"truncated recording", truncated, {{kDefault + kTechnical + "62: Input past end of file", 16, "Fehler"}}, false},
-      {"commentary of a wrong version", badCommentary,
-       {{kDefault + kTechnical + std::to_string(rt::ObjectErrorBase + 2009) + ": Unsupported version: V0.7", 16, "Fehler"}}, false},
+      {"commentary of a wrong version",
+       badCommentary,
+       {{kDefault + kTechnical + std::to_string(rt::ObjectErrorBase + 2009) + ": Unsupported version: V0.7", 16,
+         "Fehler"}},
+       false},
       {"missing commentary", noCommentary, {{commentaryText, 64, "FVMatchViewer Hinweis"}}, true},
       {"cancelled dialog", "", {}, false},
   };
@@ -220,13 +233,13 @@ TEST_F(LoadMatch, PauseKeysFlipThePauseAndRStartsTheTimer) {
     bool label;
   };
   const Row rows[] = {
-      {Qt::Key_Space, 1, false, true}, {Qt::Key_P, 0, true, false}, {Qt::Key_P, 1, false, true},
+      {Qt::Key_Space, 1, false, true}, {Qt::Key_P, 0, true, false},     {Qt::Key_P, 1, false, true},
       {Qt::Key_R, 1, true, true},      {Qt::Key_Space, 0, true, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
-    QTest::keyClick(QApplication::focusWidget(), row.key, row.key == Qt::Key_P && row.pause == 0 ? Qt::ShiftModifier
-                                                                                                  : Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), row.key,
+                    row.key == Qt::Key_P && row.pause == 0 ? Qt::ShiftModifier : Qt::NoModifier);
     EXPECT_EQ(viewer.PauseEnabled->value(), row.pause);
     EXPECT_EQ(viewer.GameTick.enabled(), row.timer);
     EXPECT_EQ(viewer.PauseLabel->isVisible(), row.label);

@@ -82,9 +82,9 @@ TEST(PerspectivePitch, TheWorkedValuesAtSeventeenNoughtAndSixtyDegrees) {
   struct Row {
     const char* name;
     double degrees;
-    double depth;        // the far touchline's height on the screen
-    double goalHeight;   // the posts' length on the screen
-    bool flatCircle;     // the centre circle is a line
+    double depth;       // the far touchline's height on the screen
+    double goalHeight;  // the posts' length on the screen
+    bool flatCircle;    // the centre circle is a line
   };
   const Row rows[] = {
       {"17 degrees", 17, 19.881, 2.104, false},
@@ -125,15 +125,13 @@ TEST(PerspectivePitch, TheGoalFrameOverABallBehindAGoalLine) {
   struct Row {
     const char* name;
     double ballY;
-    int posts;         // lines after the two crossbars
-    double postY;      // the pitch y of the posts drawn
+    int posts;     // lines after the two crossbars
+    double postY;  // the pitch y of the posts drawn
   };
   const double m = W / 2;
   const Row rows[] = {
-      {"beyond the far post", m + 5, 2, m + 3.66},
-      {"exactly at the far post: near posts", m + 3.66, 2, m - 3.66},
-      {"between the posts", m, 2, m - 3.66},
-      {"exactly at the near post: no posts", m - 3.66, 0, 0},
+      {"beyond the far post", m + 5, 2, m + 3.66}, {"exactly at the far post: near posts", m + 3.66, 2, m - 3.66},
+      {"between the posts", m, 2, m - 3.66},       {"exactly at the near post: no posts", m - 3.66, 0, 0},
       {"wide of the near post", 2, 0, 0},
   };
   const double a = degrees(17);

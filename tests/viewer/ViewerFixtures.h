@@ -38,18 +38,24 @@ inline void writeCommentary(const std::string& path) {
   log.SaveLogToFile(path);
 }
 
-// A player of a planned scene: where he is and how he moves in both of its ticks.
+// A player of a planned scene: where he is and how he moves in both of its ticks. An unlisted player is on the
+// pitch but missing from the recording's player list.
 struct PlayerAt {
   std::string id;
   double x = 52.5, y = 34;
   double vx = 0, vy = 0;
   bool prone = false;
+  bool listed = true;
 };
 
-// A scene of two ticks with its players (in list order) and the ball.
+// A scene of two ticks with its players (in list order) and the ball, opened by an event of the given type
+// (-1: kick-off for the first scene, throw-in for the others), with the score at its start.
 struct ScenePlan {
   std::vector<PlayerAt> squads[2];
   double ballX = 52.5, ballY = 34, ballZ = 0;
+  std::int16_t opening = -1;
+  std::int16_t goals0 = 0, goals1 = 0;
+  std::int16_t minute = 0;
 };
 
 struct NumberedPlayer : fixtures::StubPlayer {
@@ -59,30 +65,40 @@ struct NumberedPlayer : fixtures::StubPlayer {
   std::int16_t number_;
 };
 
-// A recording of the planned scenes on a pitch of the given size; shirt numbers by list place (the first of a
-// squad wears 1) unless numbers names them.
+// A recording of the planned scenes on a pitch of the given size, ended by the final event, its ticks numbered
+// from firstTick; shirt numbers by list place (the first of a squad wears 1).
 inline void writePlan(const std::string& path, const std::vector<ScenePlan>& scenes, std::int16_t length = 105,
-                      std::int16_t width = 68, const std::map<std::string, std::int16_t>& numbers = {}) {
+                      std::int16_t width = 68, std::int16_t finalEvent = MatchEventType::MatchOver,
+                      std::int32_t firstTick = 1) {
   ClassMatchRecording rec;
   std::set<std::string> known[2];
-  std::int32_t tick = 1;
+  std::int32_t tick = firstTick;
   for (const ScenePlan& plan : scenes) {
     auto event = std::make_shared<ClassMatchEvent>();
-    event->EventType(rec.Events().count() == 0 ? MatchEventType::KickOff : MatchEventType::ThrowIn);
-    event->EventText("E");
+    const std::int16_t type = plan.opening >= 0           ? plan.opening
+                              : rec.Events().count() == 0 ? MatchEventType::KickOff
+                                                          : MatchEventType::ThrowIn;
+    event->EventType(type);
+    event->EventText(type == MatchEventType::Goal
+                         ? "Tor zum " + std::to_string(plan.goals0) + ":" + std::to_string(plan.goals1)
+                         : "E");
     rec.Events().add(event);
     auto scene = std::make_shared<ClassMatchScene>();
+    scene->Goals(0, plan.goals0);
+    scene->Goals(1, plan.goals1);
     for (std::int16_t s = 0; s < 2; ++s)
       for (const PlayerAt& p : plan.squads[s]) {
         scene->ActivePlayerIDs(s).add(p.id, p.id);
-        if (!known[s].insert(p.id).second) continue;
-        const auto n = numbers.find(p.id);
-        const auto number = static_cast<std::int16_t>(n != numbers.end() ? n->second : known[s].size());
+        if (!p.listed || !known[s].insert(p.id).second) continue;
+        const auto number = static_cast<std::int16_t>(known[s].size());
         rec.AllPlayers(s).add(std::make_shared<NumberedPlayer>(number, p.id, number));
       }
     for (int t = 0; t < 2; ++t, ++tick) {
       auto replay = scene->NewReplayTick();
       replay->tick(tick);
+      replay->minute(plan.minute);
+      replay->Goals(0, plan.goals0);
+      replay->Goals(1, plan.goals1);
       replay->BallCoord().SetCoordinates(plan.ballX, plan.ballY, plan.ballZ);
       for (std::int16_t s = 0; s < 2; ++s) {
         std::vector<TickPlayer> players;
@@ -93,7 +109,7 @@ inline void writePlan(const std::string& path, const std::vector<ScenePlan>& sce
     }
     rec.Scenes().add(scene);
   }
-  fixtures::addFinalEvent(rec);
+  fixtures::addFinalEvent(rec, finalEvent);
   fixtures::StubMatch match;
   match.arena_.length_ = length;
   match.arena_.width_ = width;

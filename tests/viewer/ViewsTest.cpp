@@ -136,10 +136,12 @@ TEST_F(Views, AMaximisedWindowKeepsItsSizeAndTheStrategicViewFitsByHeight) {
 namespace {
 
 // Every kind of picture choice: standing facing the ball, moving left or right, prone, the goalkeeper.
-const ScenePlan kPictures{{{{"1", 20, 30}, {"2", 30, 10, -1, 0}, {"3", 35, 20, 0, 1}, {"4", 40, 40},
-                            {"5", 50, 50, 1, 0, true}},
-                           {{"21", 90, 34, 0, 0, true}, {"22", 60, 20}, {"23", 10, 20}}},
-                          40, 34, 2};
+const ScenePlan kPictures{
+    {{{"1", 20, 30}, {"2", 30, 10, -1, 0}, {"3", 35, 20, 0, 1}, {"4", 40, 40}, {"5", 50, 50, 1, 0, true}},
+     {{"21", 90, 34, 0, 0, true}, {"22", 60, 20}, {"23", 10, 20}}},
+    40,
+    34,
+    2};
 
 }  // namespace
 
@@ -209,8 +211,10 @@ TEST_F(Views, PlacesInTheStrategicView) {
     double x, y;
     QColor border;
   };
-  const Row rows[] = {{"standing", 0, 20, 30, Qt::black}, {"prone: a white border", 4, 50, 50, Qt::white},
-                      {"squad 1 prone", 11, 90, 34, Qt::white}, {"squad 1", 13, 10, 20, Qt::black}};
+  const Row rows[] = {{"standing", 0, 20, 30, Qt::black},
+                      {"prone: a white border", 4, 50, 50, Qt::white},
+                      {"squad 1 prone", 11, 90, 34, Qt::white},
+                      {"squad 1", 13, 10, 20, Qt::black}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const forms::Shape& disc = *viewer.shpPlayer[row.index];
@@ -240,8 +244,8 @@ TEST_F(Views, ABallBehindEitherGoalLineIsDrawnUnderTheGoalFrame) {
     pseudo3D();
     EXPECT_TRUE(boxes.shown().empty());
     // The crossbar over the ball is white on the drawing.
-    const QPointF bar = pixelOf(PerspectiveX(x < 0 ? 0 : L, 34, L), std::sin(viewer.ViewAngle) * 34 +
-                                                                        std::cos(viewer.ViewAngle) * 2.2);
+    const QPointF bar =
+        pixelOf(PerspectiveX(x < 0 ? 0 : L, 34, L), std::sin(viewer.ViewAngle) * 34 + std::cos(viewer.ViewAngle) * 2.2);
     EXPECT_EQ(viewer.surface().drawing().image().pixelColor(int(bar.x()), int(std::lround(bar.y()))),
               QColor(Qt::white));
     viewer.unload();

@@ -1,5 +1,3 @@
-#include "frmAppInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -9,6 +7,7 @@
 #include "forms/Form.h"
 #include "forms/Label.h"
 #include "forms/ModalDriver.h"
+#include "frmAppInfo.h"
 
 namespace {
 

@@ -44,8 +44,7 @@ TEST_F(Settings, SetLastUserNameStoresAndCachesTheName) {
   EXPECT_EQ(settings.GetLastUserName(), "");
   settings.SetLastUserName("Jürgen O'Brien");
   EXPECT_EQ(settings.GetLastUserName(), "Jürgen O'Brien");
-  EXPECT_EQ(ReadRegValue(reg::Hive::CurrentUser, "software\\vastrel-it\\fulvanto", "LastUserName"),
-            "Jürgen O'Brien");
+  EXPECT_EQ(ReadRegValue(reg::Hive::CurrentUser, "software\\vastrel-it\\fulvanto", "LastUserName"), "Jürgen O'Brien");
   EXPECT_EQ(RegistrySettings().GetLastUserName(), "Jürgen O'Brien") << "the next program run sees it";
 }
 

@@ -1,9 +1,8 @@
-#include "ShowError.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
 
+#include "ShowError.h"
 #include "forms/MessageBox.h"
 #include "runtime/Error.h"
 
@@ -21,8 +20,8 @@ TEST(ShowError, TheBoxTellsTheCaughtErrorAfterTheMessage) {
        "Es ist ein Fehler aufgetreten.\r\rTechnische Informationen:\r2009: Setup not found!"},
       {"own message", [] { rt::raise(rt::err::FileNotFound); }, "Die Datei 'x.fvr' konnte nicht gefunden werden.",
        "Die Datei 'x.fvr' konnte nicht gefunden werden.\r\rTechnische Informationen:\r53: File not found"},
-      {"component error", [] { rt::raise(static_cast<std::int32_t>(0x800407D8), "clsZolConnection", "denied"); },
-       "", "Es ist ein Fehler aufgetreten.\r\rTechnische Informationen:\r-2147219496: denied"},
+      {"component error", [] { rt::raise(static_cast<std::int32_t>(0x800407D8), "clsZolConnection", "denied"); }, "",
+       "Es ist ein Fehler aufgetreten.\r\rTechnische Informationen:\r-2147219496: denied"},
       {"out of memory", [] { throw std::bad_alloc(); }, "",
        "Es ist ein Fehler aufgetreten.\r\rTechnische Informationen:\r7: Out of memory"},
   };

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Speed.h"
+#include "ViewerTestSupport.h"
+#include "forms/ModalDriver.h"
+#include "forms/Sound.h"
+
+using viewer_fixtures::PlayerAt;
+using viewer_fixtures::ScenePlan;
+
+TEST(GameSpeed, TheSpeedTable) {
+  struct Row {
+    int value;
+    int interval;
+    const char* label;
+  };
+  const Row rows[] = {{-3, 800, "x 1/8"}, {-2, 400, "x 1/4"}, {-1, 200, "x 1/2"}, {0, 100, "x 1"},
+                      {1, 50, "x 2"},     {2, 25, "x 4"},     {3, 12, "x 8"},     {4, 6, "x 16"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    const GameSpeed speed = GameSpeedFor(row.value);
+    EXPECT_EQ(speed.interval, row.interval);
+    EXPECT_EQ(speed.label, row.label);
+  }
+}
+
+namespace {
+
+const std::vector<PlayerAt> kHome{{"1", 20, 30}, {"2", 40, 10}};
+const std::vector<PlayerAt> kAway{{"21", 80, 40}};
+
+ScenePlan scene(std::int16_t opening, std::int16_t g0, std::int16_t g1, std::int16_t minute) {
+  ScenePlan s;
+  s.squads[0] = kHome;
+  s.squads[1] = kAway;
+  s.opening = opening;
+  s.goals0 = g0;
+  s.goals1 = g1;
+  s.minute = minute;
+  return s;
+}
+
+// Every kind of match event, ending with the final score given.
+std::vector<ScenePlan> wholeMatch(std::int16_t final0, std::int16_t final1) {
+  return {scene(MatchEventType::KickOff, 0, 0, 1),        scene(MatchEventType::ThrowIn, 0, 0, 10),
+          scene(MatchEventType::CornerKick, 0, 0, 20),    scene(MatchEventType::Goal, 1, 0, 30),
+          scene(MatchEventType::FirstHalfOver, 1, 0, 45), scene(MatchEventType::KickOff, 1, 0, 46),
+          scene(MatchEventType::Goal, final0, final1, 80)};
+}
+
+class Playback : public viewer_support::ViewerTest {
+ protected:
+  Playback() {
+    sounds.whilePlaying([this](const std::string& path) { journal.push_back(path.substr(path.rfind('/') + 1)); });
+    boxes.whileShown([this](const forms::MessageRequest& r) {
+      journal.push_back("box " + r.title + ": " + r.text);
+      if (tickWhileBoxOpen) {
+        const std::int32_t before = viewer.FormRecording->CurrentAbsTickNo();
+        viewer.GameTick.Timer();  // the timer fires in the box's own event loop
+        droppedTicks += viewer.FormRecording->CurrentAbsTickNo() == before;
+      }
+    });
+  }
+  ~Playback() override { viewer.unload(); }
+
+  void show(const std::vector<ScenePlan>& plan) {
+    viewer_fixtures::writePlan(dir.file("plan.fvr"), plan);
+    viewer_fixtures::writeCommentary(dir.file("plan.fvl"));
+    viewer.SetRecordingFile(dir.file("plan.fvr"));
+    viewer.showModeless();
+    ASSERT_TRUE(viewer.FormRecording);
+    viewer.GameTick.interval(3600 * 1000);  // on, but the test fires it
+    journal.clear();
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) viewer.GameTick.Timer();
+  }
+  std::int32_t cursor() const { return viewer.FormRecording->CurrentAbsTickNo(); }
+
+  forms::RecordingSound sounds;
+  forms::ScopedSoundService soundScope{sounds};
+  std::vector<std::string> journal;
+  bool tickWhileBoxOpen = false;
+  int droppedTicks = 0;
+  MatchViewer viewer;
+};
+
+}  // namespace
+
+TEST_F(Playback, EveryMatchEventHasItsSoundAndBoxInTurn) {
+  show(wholeMatch(1, 1));
+  tickWhileBoxOpen = true;
+  std::vector<std::string> captions;
+  for (int i = 0; i < 14; ++i) {
+    ticks(1);
+    captions.push_back(viewer.windowTitle().toStdString());
+  }
+  const std::vector<std::string> expected{
+      "WhistleShort.wav",
+      "Torjubel.wav",
+      "WhistleBlow.wav",
+      "box FVMV: Die erste Halbzeit ist beendet.\rZwischenstand: 1:0",
+      "Torjubel.wav",
+      "WhistleBlow.wav",
+      "box Das war's: Das Spiel ist beendet.\rDie Begegnung endet 1:1 unentschieden.\r",
+  };
+  EXPECT_EQ(journal, expected);
+  EXPECT_EQ(boxes.shown()[0].style, 0);
+  EXPECT_EQ(droppedTicks, 2) << "no tick runs while a box is open";
+  EXPECT_FALSE(viewer.GameTick.enabled()) << "the final whistle stops the timer";
+  EXPECT_EQ(captions[5], "FC Grün-Weiß Überlingen - SV Mönchsbräu  1:0    30. Spielminute");
+  EXPECT_EQ(captions.back(), "FC Grün-Weiß Überlingen - SV Mönchsbräu  1:1    80. Spielminute");
+  EXPECT_EQ(captions.front(), "FC Grün-Weiß Überlingen - SV Mönchsbräu  0:0    1. Spielminute");
+  const std::int32_t over = cursor();
+  ticks(3);
+  EXPECT_EQ(cursor(), over) << "after the end nothing moves";
+}
+
+TEST_F(Playback, TheFinalSentenceNamesTheWinnerWithItsGoalsFirst) {
+  struct Row {
+    const char* name;
+    std::int16_t g0, g1;
+    std::string sentence;
+  };
+  const Row rows[] = {
+      {"home wins", 2, 1, "FC Grün-Weiß Überlingen gewinnt mit 2:1.\r"},
+      {"away wins", 1, 3, "SV Mönchsbräu gewinnt mit 3:1.\r"},
+      {"draw", 0, 0, "Die Begegnung endet 0:0 unentschieden.\r"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    boxes.clear();
+    show(wholeMatch(row.g0, row.g1));
+    ticks(14);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1], (forms::MessageRequest{"Das Spiel ist beendet.\r" + row.sentence, 0, "Das war's"}));
+    viewer.unload();
+  }
+}
+
+TEST_F(Playback, PauseAndSeek) {
+  show(wholeMatch(1, 1));
+  viewer.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+  struct State {
+    int pause;
+    bool timer;
+    bool label;
+    bool mark;
+    bool operator==(const State&) const = default;
+  };
+  const auto state = [&] {
+    return State{viewer.PauseEnabled->value(), viewer.GameTick.enabled(), viewer.PauseLabel->isVisible(),
+                 viewer.MenuPauseMatch->checked()};
+  };
+  const State playing{0, true, false, false};
+  const State paused{1, false, true, true};
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(state(), paused) << "space pauses, and the menu's mark says so";
+  ticks(2);
+  EXPECT_EQ(cursor(), 1) << "a paused tick does nothing";
+  viewer.MenuPauseMatch->trigger();
+  EXPECT_EQ(state(), playing);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+  EXPECT_EQ(state(), paused);
+
+  // Seeking while paused shows the tick and stays paused; the timer is on for when the pause ends.
+  QTest::keyClick(viewer.MatchSlider, Qt::Key_End);
+  EXPECT_EQ(cursor(), 14);
+  EXPECT_EQ(viewer.PauseEnabled->value(), 1);
+  EXPECT_TRUE(viewer.PauseLabel->isVisible());
+  EXPECT_TRUE(viewer.GameTick.enabled());
+  EXPECT_EQ(viewer.MatchSlider->value(), 14);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(state(), playing);
+
+  // The program's own slider updates do not seek: a screen update while paused leaves the timer off.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  viewer.FormRecording->FindTickScene(6);
+  viewer.ScreenUpdate();
+  EXPECT_EQ(viewer.MatchSlider->value(), 6);
+  EXPECT_FALSE(viewer.GameTick.enabled());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+  // After the final whistle a seek resumes play.
+  ticks(20);
+  EXPECT_FALSE(viewer.GameTick.enabled());
+  QTest::keyClick(viewer.MatchSlider, Qt::Key_Home);
+  EXPECT_EQ(cursor(), 1);
+  EXPECT_TRUE(viewer.GameTick.enabled());
+  ticks(1);
+  EXPECT_EQ(cursor(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), viewer.MatchSlider);
+  QTest::keyClick(viewer.MatchSlider, Qt::Key_R);
+  EXPECT_TRUE(viewer.GameTick.enabled());
+}
+
+TEST_F(Playback, ADragSeeksAsItMoves) {
+  show(wholeMatch(1, 1));
+  viewer.MatchSlider->setTracking(true);
+  forms::Slider& s = *viewer.MatchSlider;
+  const auto at = [&](int value) {
+    const int span = s.width() - 20;
+    return QPoint(10 + span * (value - s.minimum()) / (s.maximum() - s.minimum()), s.height() / 2);
+  };
+  std::vector<std::int32_t> seen;
+  s.Scroll.connect([&] { seen.push_back(cursor()); });
+  QTest::mousePress(&s, Qt::LeftButton, {}, at(1));
+  for (int v : {4, 8, 12}) QTest::mouseMove(&s, at(v));
+  QTest::mouseRelease(&s, Qt::LeftButton, {}, at(12));
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the cursor follows the drag";
+  EXPECT_EQ(cursor(), s.value());
+  EXPECT_FALSE(viewer.SliderScrolling);
+}
+
+TEST_F(Playback, ANavigationPointJumpsToItsScene) {
+  show(wholeMatch(1, 1));
+  ASSERT_EQ(viewer.NavPointMenu->count(), 3);
+  ticks(2);
+  viewer.NavPointMenu->item(1).trigger();  // the first goal: to the scene that ends with it
+  EXPECT_EQ(cursor(), 5);
+  viewer.NavPointMenu->item(0).trigger();
+  EXPECT_EQ(cursor(), 1);
+  EXPECT_TRUE(viewer.GameTick.enabled()) << "the timer is not touched";
+}
+
+TEST_F(Playback, AFailingTickShowsOneBoxAndPauses) {
+  auto plan = wholeMatch(1, 1);
+  plan[1].squads[1].push_back({"99", 50, 50, 0, 0, false, false});  // on the pitch, unknown to the recording
+  show(plan);
+  ticks(3);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].title, "Fehler");
+  EXPECT_EQ(boxes.shown()[0].style, 16);
+  EXPECT_EQ(viewer.PauseEnabled->value(), 1);
+  EXPECT_FALSE(viewer.GameTick.enabled());
+  EXPECT_TRUE(viewer.PauseLabel->isVisible());
+}
+
+TEST_F(Playback, TheSpeedSliderSetsTheIntervalAndItsLabel) {
+  show(wholeMatch(1, 1));
+  viewer.sldGameSpeed->setFocus();
+  QTest::keyClick(viewer.sldGameSpeed, Qt::Key_End);
+  EXPECT_EQ(viewer.GameTick.interval(), 6);
+  EXPECT_EQ(viewer.lblGameSpeed->caption(), "x 16");
+  QTest::keyClick(viewer.sldGameSpeed, Qt::Key_Home);
+  EXPECT_EQ(viewer.GameTick.interval(), 800);
+  EXPECT_EQ(viewer.lblGameSpeed->caption(), "x 1/8");
+  EXPECT_TRUE(viewer.GameTick.enabled()) << "the speed leaves the timer as it was";
+}
+
+TEST_F(Playback, TheCommentaryLineFollowsTheTicks) {
+  show(wholeMatch(1, 1));
+  // The commentary: "Anstoß!" at tick 1, "Tor durch Müller." at tick 25.
+  ticks(1);
+  EXPECT_EQ(viewer.lblMatchComment->caption(), "Anstoß!");
+  viewer.unload();
+  std::filesystem::remove(dir.file("plan.fvl"));
+  viewer_fixtures::writePlan(dir.file("plan.fvr"), wholeMatch(1, 1));
+  ClassMatchLog late;
+  late.AddEntry("Später Kommentar.", 5, 1);
+  late.SaveLogToFile(dir.file("plan.fvl"));
+  viewer.SetRecordingFile(dir.file("plan.fvr"));
+  viewer.showModeless();
+  viewer.GameTick.interval(3600 * 1000);
+  ticks(1);
+  EXPECT_EQ(viewer.lblMatchComment->caption(), "Später Kommentar.") << "before its tick the first entry shows";
+}
+
+TEST_F(Playback, WithoutARecordingTheScreenUpdateShowsTheNoMatchText) {
+  viewer.showModeless();
+  EXPECT_EQ(viewer.lblMatchComment->caption(), "kein Match geladen");
+  viewer.ScreenUpdate();
+  EXPECT_EQ(viewer.lblMatchComment->caption(), "Kein Spiel geladen");
+  EXPECT_FALSE(viewer.MatchSlider->isVisible());
+  EXPECT_FALSE(viewer.MenuNavigation->enabled());
+  EXPECT_EQ(viewer.windowTitle().toStdString(), "Fulvanto - Spielfeld");
+}
+
+TEST_F(Playback, TheNamesCommandAndTheStatisticsWindow) {
+  viewer.showModeless();
+  viewer.MenuViewPlayerNames->trigger();
+  EXPECT_FALSE(viewer.MenuViewPlayerNames->checked()) << "without a match only the mark flips";
+  viewer.MenuViewStats->trigger();
+  EXPECT_FALSE(viewer.MenuViewStats->checked()) << "no match: nothing opens";
+  viewer.unload();
+  show(wholeMatch(1, 1));
+  viewer.MenuViewPlayerNames->trigger();
+  EXPECT_TRUE(viewer.lblPlayerName->item(0).isVisible());
+  EXPECT_FALSE(viewer.lblPlayerName->item(2).isVisible()) << "a place nobody uses";
+  viewer.MenuViewPlayerNames->trigger();
+  EXPECT_FALSE(viewer.lblPlayerName->item(0).isVisible());
+
+  // Beside a modal window the statistics open modally: closed again when the command returns.
+  forms::ModalDriver driver;
+  bool shown = false;
+  driver.when("MatchStats", [&](QWidget& w) {
+    shown = true;
+    w.close();
+  });
+  viewer.MatchSlider->setFocus();
+  {
+    forms::Form blocker;  // stands for the viewer's own modal show
+    driver.when("blocker", [&](QWidget&) {
+      viewer.MenuViewStats->trigger();
+      blocker.unload();
+    });
+    blocker.setObjectName("blocker");
+    blocker.showModal();
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(viewer.MenuViewStats->checked());
+  Q_EMIT viewer.MenuViewMenu->aboutToShow();
+  EXPECT_FALSE(viewer.MenuViewStats->checked());
+  EXPECT_TRUE(driver.unexpected().empty());
+}
+
+TEST_F(Playback, InfoShowsTheAboutBox) {
+  viewer.showModeless();
+  forms::ModalDriver driver;
+  std::string version;
+  driver.when("frmAppInfo", [&](QWidget& w) {
+    version = w.findChild<forms::Label*>("lblVersion")->caption();
+    w.close();
+  });
+  viewer.MenuInfo->trigger();
+  EXPECT_EQ(version, "0.2.12");
+}
+
+TEST_F(Playback, TickNumbersBeyondSixteenBits) {
+  viewer_fixtures::writePlan(dir.file("lang.fvr"), wholeMatch(1, 1), 105, 68, MatchEventType::MatchOver, 40000);
+  ClassMatchLog log;
+  log.AddEntry("Nachspielzeit!", 40003, 120);
+  log.SaveLogToFile(dir.file("lang.fvl"));
+  viewer.SetRecordingFile(dir.file("lang.fvr"));
+  viewer.showModeless();
+  viewer.GameTick.interval(3600 * 1000);
+  ticks(3);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(viewer.MatchSlider->value(), 40003);
+  EXPECT_EQ(viewer.MatchSlider->maximum(), 40013);
+  EXPECT_EQ(viewer.lblMatchComment->caption(), "Nachspielzeit!");
+}

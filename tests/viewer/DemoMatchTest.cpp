@@ -42,6 +42,8 @@ class DemoMatch : public ::testing::Test {
   forms::ScopedMessageBoxService boxScope{boxes};
   forms::ScriptedFileDialog dialogs;
   forms::ScopedFileDialogService dialogScope{dialogs};
+  forms::RecordingSound quiet;
+  forms::ScopedSoundService quietScope{quiet};
   MatchViewer viewer;
 };
 

@@ -68,7 +68,10 @@ class Playback : public viewer_support::ViewerTest {
   void show(const std::vector<ScenePlan>& plan) {
     viewer_fixtures::writePlan(dir.file("plan.fvr"), plan);
     viewer_fixtures::writeCommentary(dir.file("plan.fvl"));
-    viewer.SetRecordingFile(dir.file("plan.fvr"));
+    open(dir.file("plan.fvr"));
+  }
+  void open(const std::string& path) {
+    viewer.SetRecordingFile(path);
     viewer.showModeless();
     ASSERT_TRUE(viewer.FormRecording);
     viewer.GameTick.interval(3600 * 1000);  // on, but the test fires it
@@ -263,9 +266,7 @@ TEST_F(Playback, TheCommentaryLineFollowsTheTicks) {
   ClassMatchLog late;
   late.AddEntry("Später Kommentar.", 5, 1);
   late.SaveLogToFile(dir.file("plan.fvl"));
-  viewer.SetRecordingFile(dir.file("plan.fvr"));
-  viewer.showModeless();
-  viewer.GameTick.interval(3600 * 1000);
+  open(dir.file("plan.fvr"));
   ticks(1);
   EXPECT_EQ(viewer.lblMatchComment->caption(), "Später Kommentar.") << "before its tick the first entry shows";
 }
@@ -335,9 +336,7 @@ TEST_F(Playback, TickNumbersBeyondSixteenBits) {
   ClassMatchLog log;
   log.AddEntry("Nachspielzeit!", 40003, 120);
   log.SaveLogToFile(dir.file("lang.fvl"));
-  viewer.SetRecordingFile(dir.file("lang.fvr"));
-  viewer.showModeless();
-  viewer.GameTick.interval(3600 * 1000);
+  open(dir.file("lang.fvr"));
   ticks(3);
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ(viewer.MatchSlider->value(), 40003);

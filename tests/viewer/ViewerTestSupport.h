@@ -10,6 +10,7 @@
 #include "ViewerFixtures.h"
 #include "forms/FileDialog.h"
 #include "forms/MessageBox.h"
+#include "forms/Sound.h"
 
 namespace forms {
 inline std::ostream& operator<<(std::ostream& os, const MessageRequest& r) {
@@ -71,6 +72,8 @@ class ViewerTest : public ::testing::Test {
   forms::ScopedMessageBoxService boxScope{boxes};
   forms::ScriptedFileDialog dialogs;
   forms::ScopedFileDialogService dialogScope{dialogs};
+  forms::RecordingSound quiet;  // the timer runs in these tests: nothing sounds
+  forms::ScopedSoundService quietScope{quiet};
 };
 
 }  // namespace viewer_support

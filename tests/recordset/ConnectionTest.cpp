@@ -102,8 +102,9 @@ TEST_F(Connection, AnswersSplitAnywhereArrive) {
     zolserver::Fault f;
     f.kind = kind;
     f.splitAt = {3, 17, 45, 60, 61, 150};
-    f.chunk = 7;
-    f.pause = 1ms;
+    // Pauses long enough that a loaded machine still reads the pieces one by one.
+    f.chunk = 64;
+    f.pause = 25ms;
     server().setFault(f);
     log->clear();
     const auto rs = query(kTeamQuery);

@@ -1,8 +1,12 @@
 #include "ComZolConnection.h"
 
+#include <chrono>
+#include <cstdlib>
+
 #include "ComZolRecordSet.h"
 #include "com/Bstr.h"
 #include "com/Errors.h"
+#include "runtime/Convert.h"
 
 namespace zolcom {
 
@@ -23,8 +27,25 @@ const MemberTable<_clsZolConnection>& ComZolConnection::members() {
   return table;
 }
 
+namespace {
+
+// A shorter wait for an answer than the 30 seconds, in milliseconds, so that tests can see a timeout happen.
+// Only a whole number of 1 or more counts.
+constexpr const char* kTimeoutVariable = "FV_ZOL_TIMEOUT_MS";
+
+void applyTimeoutSetting(clsZolConnection& connection) {
+  const char* setting = std::getenv(kTimeoutVariable);
+  if (!setting || !rt::isNumberText(setting)) return;
+  const double ms = rt::parseDouble(setting);
+  if (ms >= 1 && ms <= 30000 && ms == static_cast<int>(ms))
+    connection.TransferTimeout(std::chrono::milliseconds(static_cast<int>(ms)));
+}
+
+}  // namespace
+
 ComZolConnection::ComZolConnection() {
   auto& c = *connection_;
+  applyTimeoutSetting(c);
   handlers_.emplace_back(c.StateChange.connect([this](std::int16_t state) { fire(zol::dispid::StateChange, {state}); }));
   handlers_.emplace_back(c.Progress.connect([this] { fire(zol::dispid::Progress); }));
   handlers_.emplace_back(c.StartDataTransfer.connect([this] { fire(zol::dispid::StartDataTransfer); }));

@@ -3,7 +3,7 @@
 --   müller / grün            manager of team 8 "SV Grün-Weiß Übersee" (no stored setups)
 --   arbeitslos / demo        a user without a team
 --   O'Brien\ / a&b=c%d e     a name with a quote and a backslash, a password with URL-special characters
--- Team 0 holds the template setup 11 (the setup for 11 positions).
+-- Team 0 holds the template setup 11 (the setup for 11 positions) and no players; teams 7, 8 and 9 have an arena.
 
 INSERT INTO Team (TeamID, Name, UserID) VALUES
   (0, 'Vorlagen', NULL),
@@ -60,7 +60,8 @@ INSERT INTO TeamSetup (TeamID, SetupNo, Name, Description, Efficiency, MaxShotDi
 
 INSERT INTO Arena (ArenaID, TeamID, Name, Width, Length, Shape, GroundType, EnergyLossOnBounce) VALUES
   (1, 7, 'Beispiel-Arena am Mühlbach', 68, 105, 1, 0, 0.7),
-  (2, 8, 'Grün-Weiß-Stadion', 65, 100, 1, 0, 0.68);
+  (2, 8, 'Grün-Weiß-Stadion', 65, 100, 1, 0, 0.68),
+  (3, 9, 'O''Brien''s Park', 70, 90, 1, 0, 0.7);
 
 -- Formations: for each position its place (X along the pitch from the own goal line, Y across) with the ball
 -- in the middle, and how far it follows the ball along (FX) and across (FY) the pitch. Defending, the team

@@ -80,8 +80,9 @@ class ClassPlayerFile {
 
   // Writes the player's values into his row; nothing happens for a database of another kind.
   void SaveToDB(const tactics::DatabaseKind& iDB) const;
-  // The local branch of LoadFromDB: 2001 when the row does not exist.
+  // The two branches of LoadFromDB: 2001 when the row does not exist.
   void LoadFromLocalDB(dao::Database& iDB, std::int32_t iPlayerID);
+  void LoadFromZolRec(const zol::clsZolConnection& iDB, std::int32_t iPlayerID);
 
   // Fills the player from a row of table Player, then derives; the fixed skills become 0.8.
   void ReadFromRec(const tactics::Record& iRec);
@@ -93,6 +94,9 @@ class ClassPlayerFile {
   void CalcDerivedSkills();
 
  private:
+  // The remote branch of SaveToDB, for the player's ID as a number.
+  void SaveToZolDB(const zol::clsZolConnection& iDB, std::int32_t iPlayerID) const;
+
   std::string playerID_;
   std::string playerName_;
   std::int32_t teamID_ = 0;

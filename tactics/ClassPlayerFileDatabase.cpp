@@ -1,4 +1,4 @@
-// The player's row in the local database: loading and saving it.
+// The player's row in the database: choosing the database, and loading and saving the local row.
 
 #include "ClassPlayerFile.h"
 #include "DaoRecord.h"
@@ -9,6 +9,7 @@
 
 void ClassPlayerFile::LoadFromDB(const tactics::DatabaseKind& iDB, std::int32_t iPlayerID) {
   if (dao::Database* local = tactics::localDatabase(iDB)) return LoadFromLocalDB(*local, iPlayerID);
+  if (const zol::clsZolConnection* remote = tactics::remoteConnection(iDB)) return LoadFromZolRec(*remote, iPlayerID);
   rt::raise(2009, "ClassPlayerFile.LoadFromDB()", "The type of the specified database is not supported!");
 }
 
@@ -23,8 +24,10 @@ void ClassPlayerFile::LoadFromLocalDB(dao::Database& iDB, std::int32_t iPlayerID
 
 void ClassPlayerFile::SaveToDB(const tactics::DatabaseKind& iDB) const {
   dao::Database* local = tactics::localDatabase(iDB);
-  if (!local) return;
-  const std::int32_t id = rt::Variant(playerID_).toInt32();
+  const zol::clsZolConnection* remote = tactics::remoteConnection(iDB);
+  if (!local && !remote) return;
+  const std::int32_t id = rt::Variant(playerID_).toInt32();  // 13 before anything is sent
+  if (remote) return SaveToZolDB(*remote, id);
   auto rs = local->OpenRecordset("SELECT * FROM Player WHERE PlayerID=?", {id});
   if (rs->Eof())
     rt::raise(2009, "ClassPlayerFile.SaveToDB()", "PlayerID=" + rt::formatInt(id) + " does not exist in the database!");

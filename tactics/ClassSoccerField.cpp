@@ -51,15 +51,19 @@ void ClassSoccerField::ReadArenaFromRec(const tactics::Record& rec) {
   UpdateGoalCoords();
 }
 
+void ClassSoccerField::raiseNoArena(const char* source, std::int32_t ArenaID, std::int32_t TeamID) {
+  rt::raise(kRefused, source,
+            TeamID != -1 ? "No arena exists for TeamID=" + rt::formatInt(TeamID) + "."
+                         : "The ArenaID " + rt::formatInt(ArenaID) + " could not be loaded from the database.");
+}
+
 void ClassSoccerField::LoadFromDB(dao::Database& DB, std::int32_t ArenaID, std::int32_t TeamID) {
   const bool byTeam = TeamID != -1;
   auto rs = byTeam ? DB.OpenRecordset("SELECT * FROM Arena WHERE TeamID = ?;", {TeamID})
                    : DB.OpenRecordset("SELECT * FROM Arena WHERE ArenaID = ?;", {ArenaID});
   if (rs->Eof()) {
     rs->Close();
-    rt::raise(kRefused, "method ClassSoccerField.LoadFromDB",
-              byTeam ? "No arena exists for TeamID=" + rt::formatInt(TeamID) + "."
-                     : "The ArenaID " + rt::formatInt(ArenaID) + " could not be loaded from the database.");
+    raiseNoArena("method ClassSoccerField.LoadFromDB", ArenaID, TeamID);
   }
   ReadArenaFromRec(tactics::DaoRecord(*rs));
   rs->Close();

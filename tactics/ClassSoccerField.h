@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ClassCoordinates.h"
+#include "DatabaseKind.h"
 
 namespace dao {
 class Database;
@@ -35,12 +36,16 @@ class ClassSoccerField {
 
   // The arena of the team when TeamID is given, else the arena of that number; 2009 when there is none.
   void LoadFromDB(dao::Database& DB, std::int32_t ArenaID = -1, std::int32_t TeamID = -1);
+  // The same from the remote database.
+  void LoadFromZolDB(const zol::clsZolConnection& iZolDB, std::int32_t ArenaID = -1, std::int32_t TeamID = -1);
   // Adds a default arena of that name for the team and loads the team's arena.
   void CreateOnDB(dao::Database& DB, std::int32_t TeamID, const std::string& ArenaName);
 
  private:
   void UpdateGoalCoords();
   void ReadArenaFromRec(const tactics::Record& rec);
+  // 2009 for a load that found no row: the team's arena when TeamID is given, else the arena of that number.
+  [[noreturn]] static void raiseNoArena(const char* source, std::int32_t ArenaID, std::int32_t TeamID);
 
   std::int32_t arenaID_ = -1;
   std::int32_t teamID_ = -1;

@@ -20,6 +20,12 @@ ClassSquadSetup::ClassSquadSetup()
   allowedPlayers_ = tacticalSetup_->AllowedPlayers();
 }
 
+void ClassSquadSetup::clearPlayers() {
+  players_.clear();
+  posPlayers_.clear();
+  substitutes_.clear();
+}
+
 std::shared_ptr<ClassPlayerFile> ClassSquadSetup::GetPositionPlayer(std::int16_t iPositionNumber) const {
   const auto* player = posPlayers_.find(text(iPositionNumber));
   return player ? *player : nullptr;

@@ -58,6 +58,25 @@ class ClassSquadSetup {
   void LoadSetupFromFile(const std::string& iFileName, std::int32_t iTeamID = -1, const std::string& iTeamName = {},
                          std::int32_t iSetupNo = -1);
 
+  // The stored setups of the remote database.
+
+  // Replaces the whole setup with the team's stored setup and players: those its rows name on their positions,
+  // the team's others on the bench, then the empty positions filled from the bench at random while it holds two
+  // or more. A negative setup number loads team 0's template for iAllowedPlayers positions instead and seats the
+  // team's players on it at random. Unchanged afterwards; a failed load leaves the setup partly filled.
+  void LoadFromZolRec(const zol::clsZolConnection& iDB, std::int32_t iTeamID, std::int32_t iSetupNo,
+                      std::int16_t iAllowedPlayers = 0);
+  // Stores the tactical setup (under the team's smallest free number when it has none) and the player of every
+  // position; an empty position stores no player. A save that fails part-way leaves the setup changed.
+  void SaveToZolDB(const zol::clsZolConnection& iDB);
+  // A new, unsaved setup of the team ("Neue Aufstellung", SetupNo -1) with all its players on the bench.
+  void CreateNew(const zol::clsZolConnection& iZolDB, std::int32_t iTeamID);
+  // Moves the squad to the team and seats its players as LoadFromZolRec does for the current setup number; the
+  // team ID changes even when the team does not exist (2009). The tactical setup stays as it is.
+  void SetTeamID(std::int32_t iTeamID, const zol::clsZolConnection& iDB);
+  // Deletes the stored setup's TeamSetup row; its position rows stay. Needs nothing of this object.
+  void DeleteViaZol(std::int32_t iTeamID, std::int32_t iSetupNo, const zol::clsZolConnection& iDB);
+
   // The local database's standard setup of the team (the squad's TeamID stays as it is).
   void LoadStandardSetupFromDB(dao::Database& iDB, std::int32_t iTeamID);
   // Saves the tactical setup as the team's standard setup and the player of each position, all in one
@@ -86,10 +105,20 @@ class ClassSquadSetup {
   void AssignPlayerToPosition(const std::shared_ptr<ClassPlayerFile>& iPlayer, std::int16_t iPosition);
   // Frees the position and removes the player from Players; both must be there (5).
   void ReleasePosition(const std::string& iPlayerID, std::int16_t iPosition);
+  // Seats the team's players by the stored setup of the tactical setup's number, the rest on the bench, then
+  // fills the empty positions at random.
+  void LoadPlayersViaZol(const zol::clsZolConnection& iDB);
+  // Seats the team's players at random on positions 1..iPositions, the rest on the bench.
+  void LoadRandomLineUpViaZol(const zol::clsZolConnection& iDB, std::int16_t iPositions);
   void AddToSubstitutes(const std::shared_ptr<ClassPlayerFile>& iPlayer);
   void RemoveFromSubstitutes(const ClassPlayerFile& iPlayer);
 
  private:
+  // Fills each empty position with a bench player drawn at random while the bench holds two or more.
+  void fillEmptyPositionsAtRandom();
+  // Empties the position players, the positions and the bench.
+  void clearPlayers();
+
   // A file load replaces the whole state at once.
   ClassSquadSetup& operator=(ClassSquadSetup&&) = default;
 

@@ -12,9 +12,7 @@ using tactics::text;
 
 void ClassSquadSetup::LoadStandardSetupFromDB(dao::Database& iDB, std::int32_t iTeamID) {
   tacticalSetup_ = std::make_shared<ClassTacticalSetup>();
-  players_.clear();
-  posPlayers_.clear();
-  substitutes_.clear();
+  clearPlayers();
   const tactics::DatabaseKind db = iDB.shared_from_this();
   tacticalSetup_->LoadStandardSetup(iTeamID, iDB);
 

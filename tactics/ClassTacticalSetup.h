@@ -8,6 +8,7 @@
 
 #include "ClassBallGridHandler.h"
 #include "ClassCoordinates.h"
+#include "DatabaseKind.h"
 #include "SetupBackup.h"
 #include "SetupCollections.h"
 
@@ -93,6 +94,19 @@ class ClassTacticalSetup {
   // Writes the pass and shot line and both sections; the caller clears the change flag once the file is complete.
   void WriteSetupToFile(seq::Writer& iFile) const;
 
+  // The stored setups of the remote database. The team comes from the caller: a setup does not store it.
+
+  // Loads the stored setup from a remote connection; a local database is not read. Both clear the change flag;
+  // any other kind of database is refused with 2009 and changes nothing.
+  void LoadFromDB(std::int32_t iTeamID, std::int32_t iSetupNo, const tactics::DatabaseKind& iDB);
+  // Saves the setup through a remote connection; a local database is not written to and the change flag stays.
+  void SaveToDB(std::int32_t iTeamID, const tactics::DatabaseKind& iDB);
+  // The TeamSetup row and both position tables' rows (2001 when the row or either table's rows are missing).
+  void LoadFromZolRec(std::int32_t iTeamID, std::int32_t iSetupNo, const zol::clsZolConnection& iDB);
+  // Updates the stored rows and inserts the missing ones, positions 1..AllowedPlayers; a setup numbered below 1
+  // first takes the team's smallest free number. A save that fails part-way leaves the setup changed.
+  void SaveViaZol(std::int32_t iTeamID, const zol::clsZolConnection& iDB);
+
   // The local database's standard setup (TeamDefaultTactics names the stored setup it loads).
 
   // Loads the setup TeamDefaultTactics names, else the team's lowest-numbered one, else a generated first one.
@@ -110,6 +124,9 @@ class ClassTacticalSetup {
   tactics::PositionCollection& side(bool ownPossession) const;
   const ClassBallGridHandler& grid() const;
   ClassCoordinates& point(bool ownPossession, std::int16_t posNo, const std::string& key) const;
+  // The two steps of SaveViaZol: the TeamSetup row (choosing the number), then one side's position rows.
+  void saveSetupRowViaZol(std::int32_t iTeamID, const zol::clsZolConnection& iDB);
+  void savePositionRowsViaZol(std::int32_t iTeamID, bool iOwnPossession, const zol::clsZolConnection& iDB);
   // One position row's 35 cells into DefCoords (iDefensive) or OffCoords.
   void SetCoordFromRec(dao::Recordset& iRec, bool iDefensive);
 
@@ -124,6 +141,6 @@ class ClassTacticalSetup {
   std::shared_ptr<ClassBallGridHandler> ballGridHandler_;
   std::int32_t maxShootingDistance_ = 0;
   std::int32_t maxPassLength_ = 0;
-  float efficiency_ = 0;  // stored with a setup in the local database; nothing reads it
+  float efficiency_ = 0;  // read with a stored setup and written back with it; no property
   bool changed_ = false;
 };

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "CellColumns.h"
 #include "ClassTacticalSetup.h"
+#include "DaoRecord.h"
 #include "LocalTransaction.h"
-#include "dao/DaoError.h"
+#include "PositionRows.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "runtime/Error.h"
@@ -68,41 +68,9 @@ void ClassTacticalSetup::LoadStandardSetup(std::int32_t iTeamID, dao::Database& 
 }
 
 void ClassTacticalSetup::SetCoordFromRec(dao::Recordset& iRec, bool iDefensive) {
-  tactics::CellCollection cells;
-  const ClassBallGridHandler& g = grid();
-  for (std::int32_t x = 0; x < g.GridSizeX(); ++x) {
-    for (std::int32_t y = 0; y < g.GridSizeY(); ++y) {
-      const std::string xName = tactics::posXColumn(x, y);
-      const std::string yName = tactics::posYColumn(x, y);
-      try {
-        const double px = iRec.Fields(xName).Value().toDouble();
-        const double py = iRec.Fields(yName).Value().toDouble();
-        cells.add(std::make_shared<ClassCoordinates>(px, py, 0), cellKey(x, y));
-      } catch (const rt::Error& e) {
-        if (e.number() != dao::err::ItemNotFound) throw;
-        rt::raise(2009, "SetCoordFromRec",
-                  "Field '" + xName + "' or '" + yName + "' does not exist in table " + iRec.Name() +
-                      " - maybe wrong database version?");
-      }
-    }
-  }
+  tactics::CellCollection cells = tactics::readCellColumns(tactics::DaoRecord(iRec), grid(), iRec.Name());
   side(!iDefensive).add(std::move(cells), iRec.Fields("PosNo").Value().toString());
 }
-
-namespace {
-
-// The 70 cell columns of one position row from the position's cells.
-void writeCells(dao::Recordset& rs, const ClassBallGridHandler& grid, const tactics::CellCollection& cells) {
-  for (std::int32_t x = 0; x < grid.GridSizeX(); ++x) {
-    for (std::int32_t y = 0; y < grid.GridSizeY(); ++y) {
-      const ClassCoordinates& p = *cells.item(cellKey(x, y));
-      rs.Fields(tactics::posXColumn(x, y)).Value(p.x());
-      rs.Fields(tactics::posYColumn(x, y)).Value(p.y());
-    }
-  }
-}
-
-}  // namespace
 
 void ClassTacticalSetup::SaveAsStandardSetup(dao::Database& DB, std::int32_t iTeamID) {
   tactics::LocalTransaction transaction(DB);
@@ -121,7 +89,8 @@ void ClassTacticalSetup::SaveAsStandardSetup(dao::Database& DB, std::int32_t iTe
     off->Fields("PosNo").Value(i);
     off->Fields("PosX").Value(offCells.item(centre)->x());
     off->Fields("PosY").Value(offCells.item(centre)->y());
-    writeCells(*off, g, offCells);
+    tactics::DaoRecord offRow(*off);
+    tactics::writeCellColumns(offRow, g, offCells);
     off->Fields("PlayerID").Value(rt::Null);
     off->Update();
 
@@ -129,7 +98,8 @@ void ClassTacticalSetup::SaveAsStandardSetup(dao::Database& DB, std::int32_t iTe
     def->AddNew();
     def->Fields("TeamID").Value(iTeamID);
     def->Fields("PosNo").Value(i);
-    writeCells(*def, g, defCells);
+    tactics::DaoRecord defRow(*def);
+    tactics::writeCellColumns(defRow, g, defCells);
     def->Update();
   }
   off->Close();

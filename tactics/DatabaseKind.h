@@ -5,17 +5,17 @@
 #include <memory>
 #include <variant>
 
+#include "ZolClient.h"
+
 namespace dao {
 class Database;
 }  // namespace dao
-class clsZolConnection;
 
 namespace tactics {
 
 struct OtherDatabase {};
 
-using DatabaseKind =
-    std::variant<OtherDatabase, std::shared_ptr<dao::Database>, std::shared_ptr<clsZolConnection>>;
+using DatabaseKind = std::variant<OtherDatabase, std::shared_ptr<dao::Database>, zol::clsZolConnection>;
 
 // The local database the handle holds, or none (also for an empty pointer).
 inline dao::Database* localDatabase(const DatabaseKind& db) {
@@ -23,10 +23,10 @@ inline dao::Database* localDatabase(const DatabaseKind& db) {
   return p ? p->get() : nullptr;
 }
 
-// The remote connection the handle holds, or none.
-inline clsZolConnection* remoteConnection(const DatabaseKind& db) {
-  const auto* p = std::get_if<std::shared_ptr<clsZolConnection>>(&db);
-  return p ? p->get() : nullptr;
+// The remote connection the handle holds, or none (also for an empty connection handle).
+inline const zol::clsZolConnection* remoteConnection(const DatabaseKind& db) {
+  const auto* p = std::get_if<zol::clsZolConnection>(&db);
+  return p && *p ? p : nullptr;
 }
 
 }  // namespace tactics

@@ -288,6 +288,33 @@ TEST_F(Component, CancelAndBusyThroughTheInterfaces) {
   EXPECT_FALSE(connection.IsBusy());
 }
 
+TEST_F(Component, TheTimeoutSettingShortensTheWaitForAnAnswer) {
+  const testing_support::ScopedEnv shortWait{"FV_ZOL_TIMEOUT_MS", "100"};
+  const auto timed = zol::clsZolConnection::Create();
+  ASSERT_TRUE(timed.SetConnection(url(), "demo", "demo"));
+  std::vector<std::int32_t> ends;
+  timed.Events().StopDataTransfer.connect([&](bool, std::int32_t number, const std::string&) { ends.push_back(number); });
+  zolserver::Fault silence;
+  silence.kind = zolserver::Fault::Kind::Silence;
+  server().setFault(silence);
+  EXPECT_FALSE(timed.ExecuteQuery(kTeamQuery));
+  EXPECT_EQ(ends, (std::vector<std::int32_t>{rt::ObjectErrorBase + 2093}));
+  server().clearFault();
+  EXPECT_TRUE(timed.ExecuteQuery(kTeamQuery));
+  for (const char* ignored : {"0", "-5", "1.5", "many"}) {
+    SCOPED_TRACE(ignored);
+    const testing_support::ScopedEnv setting{"FV_ZOL_TIMEOUT_MS", ignored};
+    const auto c = zol::clsZolConnection::Create();
+    ASSERT_TRUE(c.SetConnection(url(), "demo", "demo"));
+    zolserver::Fault delay;
+    delay.kind = zolserver::Fault::Kind::Delay;
+    delay.pause = std::chrono::milliseconds(150);
+    server().setFault(delay);
+    EXPECT_TRUE(c.ExecuteQuery(kTeamQuery)) << "the 30 seconds hold";
+    server().clearFault();
+  }
+}
+
 TEST_F(Component, LastReferenceDroppedInAHandler) {
   login();
   auto held = std::make_unique<zol::clsZolConnection>(connection);

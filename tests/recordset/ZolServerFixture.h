@@ -10,6 +10,7 @@
 
 #include "Raised.h"
 #include "TempDir.h"
+#include "ZolScripts.h"
 #include "clsZolConnection.h"
 #include "clsZolRecordSet.h"
 #include "server/DemoDatabase.h"
@@ -72,14 +73,7 @@ class ZolServerTest : public ::testing::Test {
     server_->setFault(f);
   }
   // The scripts of the requests the server received since the last clear.
-  std::vector<std::string> scripts() const {
-    std::vector<std::string> out;
-    for (const auto& r : server_->receivedRequests()) {
-      const auto start = r.find("/zol/") + 5;
-      out.push_back(r.substr(start, r.find_first_of(" ?", start) - start));
-    }
-    return out;
-  }
+  std::vector<std::string> scripts() const { return testing_support::scriptsOf(server_->receivedRequests()); }
   // Only the row writes among them.
   std::vector<std::string> writes() const {
     std::vector<std::string> out;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ClassTacticalSetup.h"
+#include "runtime/Convert.h"
 #include "runtime/Error.h"
 
 namespace tactics_test {
@@ -53,6 +54,22 @@ inline const ClassCoordinates& pointOf(const ClassTacticalSetup& setup, bool own
                                        const std::string& key) {
   const auto& side = own ? setup.OffCoords() : setup.DefCoords();
   return *side->item(std::to_string(position)).item(key);
+}
+
+// Every point, taker, distance and text of a setup, as text: a failing comparison of two shows what differs.
+inline std::string describe(const ClassTacticalSetup& s) {
+  std::string out = s.Name() + "|" + s.Description() + "|" + std::to_string(s.MaxShootingDistance()) + "|" +
+                    std::to_string(s.MaxPassLength()) + "|" + std::to_string(s.KickOffPlayerIndex(0)) +
+                    std::to_string(s.KickOffPlayerIndex(1)) + std::to_string(s.CornerPlayerIndex(0)) +
+                    std::to_string(s.CornerPlayerIndex(1));
+  for (bool own : {true, false})
+    for (int i = 1; i <= s.AllowedPlayers(); ++i)
+      for (int c = 0; c < 7; ++c)
+        for (int r = 0; r < 5; ++r) {
+          const ClassCoordinates& p = pointOf(s, own, i, tactics::cellKey(c, r));
+          out += "|" + rt::formatDouble(p.x()) + "," + rt::formatDouble(p.y()) + "," + rt::formatDouble(p.Z());
+        }
+  return out;
 }
 
 }  // namespace tactics_test

@@ -33,16 +33,32 @@ fv_run_gui() {
   fi
 }
 
-if [ "${1:-}" = "viewer" ]; then
-  fv_run_gui "$FV_BUILD/viewer/FVMV" "${2:-$demo_match}"
-  exit 0
-fi
+# The stand-in game server with a fresh demo database, in the foreground.
+fv_serve() {
+  local db="$FV_BUILD/demo/zol-demo.sqlite"
+  rm -f "$db"
+  exec "$FV_BUILD/server/zolserver" --init-demo "$db" --listen "${FV_SERVER_ADDRESS:-127.0.0.1:8080}"
+}
 
-echo
-echo "Built into $FV_BUILD:"
-echo "  runtime and recording libraries (sequential files, geometry values, commentary log, match recording)"
-echo "  the demo match $demo_match with its commentary (fvmatchgen)"
-echo "  the demo local database $demo_local (fvlocaldb)"
-echo "  FVMV, the match viewer: ./run.sh viewer [FILE.fvr]"
-echo "  libZolRecordSet.so, the record-set component, registered in the user's registry (fvregsvr)"
-echo "The program FVTeamSetup is not built yet."
+case "${1:-}" in
+  viewer)
+    fv_run_gui "$FV_BUILD/viewer/FVMV" "${2:-$demo_match}"
+    ;;
+  server)
+    fv_serve
+    ;;
+  "")
+    # The demo: the game server on loopback for the component, and the viewer on the demo match.
+    (fv_serve) &
+    server=$!
+    trap 'kill "$server" 2>/dev/null || true' EXIT
+    sleep 1
+    echo "zolserver serves the demo database on ${FV_SERVER_ADDRESS:-127.0.0.1:8080} (user demo, password demo)."
+    echo "FVMV replays the demo match $demo_match; close it to end the demo."
+    fv_run_gui "$FV_BUILD/viewer/FVMV" "$demo_match"
+    ;;
+  *)
+    echo "usage: ./run.sh [viewer [FILE.fvr] | server]" >&2
+    exit 2
+    ;;
+esac

@@ -162,8 +162,10 @@ TEST(StrategicPitch, MarkingsInTheirOrder) {
   EXPECT_EQ(text.substr(0, text.find('\n')), "box 0 0 68 105 w2 #ffffff");
   EXPECT_NE(text.find("box 13.84 0 54.16 16.5 w2 #008000 fill #008000"), std::string::npos) << text;
   EXPECT_NE(text.find("box 30.34 0 37.66 0 w2 #000000"), std::string::npos) << "the goals in black";
-  for (const auto& shape : s.shapes())
-    if (shape.kind == forms::RecordingSurface::Kind::Ellipse)
+  for (const auto& shape : s.shapes()) {
+    if (shape.kind == forms::RecordingSurface::Kind::Ellipse) {
       EXPECT_EQ(shape.radii.horizontal, shape.radii.vertical) << "circles only";
+    }
+  }
   EXPECT_EQ(s.shapes().size(), 19u);
 }

@@ -158,6 +158,44 @@ TEST(ClassSquadSetup, ForwardingMarksTheLineUpChanged) {
   }
 }
 
+// A failure stops a mirror or a side copy before its first write: every point and both change flags stay.
+TEST(ClassSquadSetup, FailedMirrorsAndSideCopiesChangeNothing) {
+  struct Row {
+    const char* name;
+    bool missingOwnSide;  // the cell taken away for the run: position 11, "3#4"
+    std::function<void(ClassSquadSetup&)> edit;
+  };
+  const auto pairs = [] {
+    tactics::MirrorSettings settings;
+    settings.add(5, "2");
+    settings.add(2, "5");
+    settings.add(11, "10");
+    return settings;
+  };
+  const Row rows[] = {
+      {"mirror onto a missing cell of the last pair", true,
+       [&](auto& s) { s.MirrorBallPosSetup(true, 0.5, 0.1, pairs()); }},
+      {"mirror with the ball beyond the pitch", false,
+       [&](auto& s) { s.MirrorBallPosSetup(true, 1.0, 0.1, pairs()); }},
+      {"own onto opponent with a missing target cell", false, [](auto& s) { s.CopyOffToDef(); }},
+      {"opponent onto own with a missing source cell", false, [](auto& s) { s.CopyDefToOff(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClassSquadSetup squad;
+    initSquad(squad, 0);
+    const std::string before = tactics_test::describe(*squad.TacticalSetup());
+    auto& cells = (row.missingOwnSide ? squad.TacticalSetup()->OffCoords() : squad.TacticalSetup()->DefCoords())
+                      ->item("11");
+    const auto removed = cells.item("3#4");
+    cells.remove("3#4");
+    EXPECT_EQ(errorOf([&] { row.edit(squad); }), rt::err::InvalidArgument);
+    cells.add(removed, "3#4");
+    EXPECT_EQ(tactics_test::describe(*squad.TacticalSetup()), before);
+    EXPECT_FALSE(squad.Changed());
+  }
+}
+
 TEST(ClassSquadSetup, DistancesGoToTheTacticalSetup) {
   ClassSquadSetup squad;
   initSquad(squad, 0);

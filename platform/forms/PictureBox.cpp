@@ -1,16 +1,16 @@
 #include "PictureBox.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
+#include "Line.h"
 #include "Twips.h"
-#include "Unhandled.h"
 #include "runtime/Error.h"
 
 namespace forms {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 PictureBox::~PictureBox() = default;
 
@@ -63,7 +63,13 @@ void PictureBox::fit() {
 }
 
 ScaleFrame PictureBox::frame() {
-  const PictureSurface& s = drawing();
+  drawing();
+  return currentFrame();
+}
+
+ScaleFrame PictureBox::currentFrame() const {
+  if (!surface_) return ScaleFrame(size());
+  const PictureSurface& s = *surface_;
   const QSize px = s.image().size();
   if (twips_) return ScaleFrame(px);
   return ScaleFrame(s.ScaleLeft(), s.ScaleTop(), s.ScaleWidth(), s.ScaleHeight(), px);
@@ -74,16 +80,27 @@ void PictureBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), toQColor(backColor_));
   if (surface_) p.drawImage(0, 0, surface_->image());
+  drawLines(p);
 }
 
-void PictureBox::mouseMoveEvent(QMouseEvent* e) {
-  double x = e->position().x();
-  double y = e->position().y();
-  if (surface_) {
-    x = surface_->ScaleLeft() + x * surface_->ScaleWidth() / surface_->image().width();
-    y = surface_->ScaleTop() + y * surface_->ScaleHeight() / surface_->image().height();
+QPointF PictureBox::scalePoint(QPointF twips) const {
+  if (!surface_) return twips;
+  const QSize px = surface_->image().size();
+  return {surface_->ScaleLeft() + twips.x() / TwipsPerPixel * surface_->ScaleWidth() / px.width(),
+          surface_->ScaleTop() + twips.y() / TwipsPerPixel * surface_->ScaleHeight() / px.height()};
+}
+
+// One pixel wide on the pixel that holds each end, as the platform's line controls are.
+void PictureBox::drawLines(QPainter& p) const {
+  const ScaleFrame f = currentFrame();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (const Line* line : lines_) {
+    if (!line->Visible()) continue;
+    p.setPen(QPen(toQColor(line->BorderColor()), 1));
+    const auto at = [](double px) { return std::floor(px) + 0.5; };
+    p.drawLine(QPointF(at(f.pixelX(line->X1())), at(f.pixelY(line->Y1()))),
+               QPointF(at(f.pixelX(line->X2())), at(f.pixelY(line->Y2()))));
   }
-  guarded([&] { MouseMove(x, y); });
 }
 
 }  // namespace forms

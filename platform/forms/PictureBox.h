@@ -4,16 +4,19 @@
 // top-left corner starts a fresh surface; a scale of corner coordinates (axes running either way) or the twips
 // scale only changes the coordinates. Unless the box follows its size, the drawing stays as it was drawn when
 // the box is resized; following its size, the surface grows and shrinks with the box, keeping what was drawn,
-// with a twips scale growing along and a set scale keeping its values. Mouse moves arrive in scale units.
+// with a twips scale growing along and a set scale keeping its values. Its line controls are drawn over the
+// drawing and under its child controls. Mouse and drag events (forms::events) arrive in scale units.
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "PictureSurface.h"
 #include "ScaleFrame.h"
-#include "runtime/Event.h"
 
 namespace forms {
+
+class Line;
 
 class PictureBox : public QWidget {
  public:
@@ -42,15 +45,19 @@ class PictureBox : public QWidget {
   ScaleFrame frame();
 
   void followSize(bool on) { followSize_ = on; }
-
-  rt::Event<double, double> MouseMove;
+  // Twips from the top-left corner in scale units.
+  QPointF scalePoint(QPointF twips) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
+  friend class Line;
   void fit();
+  ScaleFrame currentFrame() const;
+  void drawLines(QPainter& p) const;
+
+  std::vector<const Line*> lines_;
 
   std::unique_ptr<PictureSurface> surface_;
   Colour backColor_ = White;

@@ -6,6 +6,7 @@
 
 #include "ErrorOf.h"
 #include "Screenshot.h"
+#include "forms/ControlEvents.h"
 
 namespace {
 
@@ -53,13 +54,13 @@ TEST(PictureBox, MouseMovesArriveInScaleUnits) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   std::vector<std::pair<double, double>> moves;
-  box.MouseMove.connect([&](double x, double y) { moves.emplace_back(x, y); });
+  forms::events(box).MouseMove.connect([&](int, int, double x, double y) { moves.emplace_back(x, y); });
   QTest::mouseMove(&box, QPoint(30, 42));
   box.scale(15, 21);
   QTest::mouseMove(&box, QPoint(75, 105));
   QTest::mouseMove(&box, QPoint(10, 200));
   ASSERT_EQ(moves.size(), 3u);
-  EXPECT_EQ(moves[0], std::make_pair(30.0, 42.0)) << "pixels before a scale is set";
+  EXPECT_EQ(moves[0], std::make_pair(450.0, 630.0)) << "twips before a scale is set";
   EXPECT_EQ(moves[1], std::make_pair(7.5, 10.5));
   EXPECT_EQ(moves[2], std::make_pair(1.0, 20.0));
 }

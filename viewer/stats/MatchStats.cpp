@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "ShowError.h"
+#include "forms/ControlEvents.h"
 #include "forms/Fonts.h"
 #include "forms/Twips.h"
 #include "forms/Unhandled.h"
@@ -103,7 +104,7 @@ MatchStats::MatchStats() {
   setObjectName("MatchStats");
   setWindowTitle("Match-Statistiken");
   designControls();
-  picField->MouseMove.connect([this](double X, double Y) { picField_MouseMove(X, Y); });
+  forms::events(*picField).MouseMove.connect([this](int, int, double X, double Y) { picField_MouseMove(X, Y); });
   QObject::connect(cmbTeam, &QComboBox::currentIndexChanged, cmbTeam,
                    [this] { forms::guarded([this] { ShowPlayerStats(); }); });
 }

@@ -43,7 +43,8 @@ class FileDialogService {
 // name (its length plus the terminating character).
 std::string chooseFile(const FileDialogRequest& request);
 
-// The dialog on screen; an open dialog accepts names of files that do not exist, as the platform's does.
+// The dialog on screen; an open dialog accepts names of files that do not exist and a save dialog replaces an
+// existing file without a question, as the platform's do.
 class QtFileDialog final : public FileDialogService {
  public:
   std::string choose(const FileDialogRequest& request) override;

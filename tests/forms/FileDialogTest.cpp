@@ -56,43 +56,49 @@ TEST(FileDialog, ANameLongerThanTheLongestFileNameFails) {
   EXPECT_EQ(testing_support::errorOf([&] { chooseFile(request); }), FileNameBufferTooSmall);
 }
 
-TEST(FileDialog, OnScreenItOpensInTheFolderWithTheFilterAndAcceptsAMissingFile) {
+// The platform's dialogs: an open dialog takes a missing file, a save dialog replaces a file without a question
+// and adds no extension.
+TEST(FileDialog, OnScreenItOpensInTheFolderWithTheFilterAndTakesTheNameAsTyped) {
   testing_support::TempDir dir;
   testing_support::writeBytes(dir.file("spiel.fvr"), "x");
+  using Kind = FileDialogRequest::Kind;
   struct Row {
     const char* name;
+    Kind kind;
     std::string typed;
     bool accept;
     std::string result;
   };
   const Row rows[] = {
-      {"existing file", "spiel.fvr", true, dir.file("spiel.fvr")},
-      {"missing file", "fehlt.fvr", true, dir.file("fehlt.fvr")},
-      {"cancelled", "spiel.fvr", false, ""},
+      {"existing file", Kind::Open, "spiel.fvr", true, dir.file("spiel.fvr")},
+      {"missing file", Kind::Open, "fehlt.fvr", true, dir.file("fehlt.fvr")},
+      {"cancelled", Kind::Open, "spiel.fvr", false, ""},
+      {"saved over an existing file", Kind::Save, "spiel.fvr", true, dir.file("spiel.fvr")},
+      {"saved without extension", Kind::Save, "neu", true, dir.file("neu")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     ModalDriver driver;
-    QString title, folder, filter;
+    QString title, folder, filter, preset;
     driver.when("QFileDialog", [&](QWidget& w) {
       auto& dialog = static_cast<QFileDialog&>(w);
       title = dialog.windowTitle();
       folder = dialog.directory().absolutePath();
       filter = dialog.selectedNameFilter();
-      if (!row.accept) return dialog.reject();
       QLineEdit* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+      preset = name->text();
+      if (!row.accept) return dialog.reject();
       name->setText(QString::fromStdString(row.typed));
       QTest::keyClick(name, Qt::Key_Return);
+      if (dialog.isVisible()) dialog.reject();  // a question kept it open
     });
-    const FileDialogRequest request{FileDialogRequest::Kind::Open,
-                                    "",
-                                    "Fulvanto Recordings (*.fvr)|*.fvr",
-                                    dir.path().string(),
-                                    "Match laden",
-                                    260};
+    const FileDialogRequest request{
+        row.kind, "vorher.fvr", "Fulvanto Recordings (*.fvr)|*.fvr", dir.path().string(), "Match laden", 260};
     EXPECT_EQ(QtFileDialog().choose(request), row.result);
     EXPECT_EQ(title.toStdString(), "Match laden");
     EXPECT_EQ(folder.toStdString(), dir.path().string());
     EXPECT_EQ(filter.toStdString(), "Fulvanto Recordings (*.fvr)");
+    EXPECT_EQ(preset.toStdString(), "vorher.fvr");
+    EXPECT_TRUE(driver.unexpected().empty()) << "no question";
   }
 }

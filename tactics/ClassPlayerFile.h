@@ -80,6 +80,9 @@ class ClassPlayerFile {
 
   // Writes the player's values into his row; nothing happens for a database of another kind.
   void SaveToDB(const tactics::DatabaseKind& iDB) const;
+  // Writes only the shirt number into his row, so that nothing the game changed there since the load is
+  // overwritten; as SaveToDB otherwise.
+  void saveShirtNumber(const tactics::DatabaseKind& iDB) const;
   // The two branches of LoadFromDB: 2001 when the row does not exist.
   void LoadFromLocalDB(dao::Database& iDB, std::int32_t iPlayerID);
   void LoadFromZolRec(const zol::clsZolConnection& iDB, std::int32_t iPlayerID);
@@ -94,8 +97,14 @@ class ClassPlayerFile {
   void CalcDerivedSkills();
 
  private:
-  // The remote branch of SaveToDB, for the player's ID as a number.
-  void SaveToZolDB(const zol::clsZolConnection& iDB, std::int32_t iPlayerID) const;
+  using RowWriter = void (ClassPlayerFile::*)(tactics::Record&) const;
+  // Opens the player's row with the columns, fills it by `write` and updates it: 2009 from `source` when the
+  // row does not exist, 13 before anything is sent when the ID is no number.
+  void saveRow(const tactics::DatabaseKind& iDB, const char* columns, RowWriter write, const char* source) const;
+  // The remote branch of saveRow, for the player's ID as a number.
+  void saveZolRow(const zol::clsZolConnection& iDB, std::int32_t iPlayerID, const char* columns, RowWriter write,
+                  const char* source) const;
+  void writeShirtNumber(tactics::Record& iRec) const;
 
   std::string playerID_;
   std::string playerName_;

@@ -23,17 +23,27 @@ void ClassPlayerFile::LoadFromLocalDB(dao::Database& iDB, std::int32_t iPlayerID
 }
 
 void ClassPlayerFile::SaveToDB(const tactics::DatabaseKind& iDB) const {
+  saveRow(iDB, "*", &ClassPlayerFile::WriteToRec, "ClassPlayerFile.SaveToDB()");
+}
+
+void ClassPlayerFile::saveShirtNumber(const tactics::DatabaseKind& iDB) const {
+  saveRow(iDB, "PlayerID, ShirtNumber", &ClassPlayerFile::writeShirtNumber, "ClassPlayerFile.saveShirtNumber()");
+}
+
+void ClassPlayerFile::writeShirtNumber(tactics::Record& iRec) const { iRec.value("ShirtNumber", playerNumber_); }
+
+void ClassPlayerFile::saveRow(const tactics::DatabaseKind& iDB, const char* columns, RowWriter write,
+                              const char* source) const {
   dao::Database* local = tactics::localDatabase(iDB);
   const zol::clsZolConnection* remote = tactics::remoteConnection(iDB);
   if (!local && !remote) return;
-  const std::int32_t id = rt::Variant(playerID_).toInt32();  // 13 before anything is sent
-  if (remote) return SaveToZolDB(*remote, id);
-  auto rs = local->OpenRecordset("SELECT * FROM Player WHERE PlayerID=?", {id});
-  if (rs->Eof())
-    rt::raise(2009, "ClassPlayerFile.SaveToDB()", "PlayerID=" + rt::formatInt(id) + " does not exist in the database!");
+  const std::int32_t id = rt::Variant(playerID_).toInt32();
+  if (remote) return saveZolRow(*remote, id, columns, write, source);
+  auto rs = local->OpenRecordset(std::string("SELECT ") + columns + " FROM Player WHERE PlayerID=?", {id});
+  if (rs->Eof()) rt::raise(2009, source, "PlayerID=" + rt::formatInt(id) + " does not exist in the database!");
   rs->Edit();
   tactics::DaoRecord record(*rs);
-  WriteToRec(record);
+  (this->*write)(record);
   rs->Update();
   rs->Close();
 }

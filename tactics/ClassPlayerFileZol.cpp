@@ -13,13 +13,13 @@ void ClassPlayerFile::LoadFromZolRec(const zol::clsZolConnection& iDB, std::int3
   ReadFromRec(tactics::ZolRecord(rs));
 }
 
-void ClassPlayerFile::SaveToZolDB(const zol::clsZolConnection& iDB, std::int32_t iPlayerID) const {
-  const auto rs = tactics::executeQuery(iDB, "SELECT * FROM Player WHERE PlayerID=" + rt::formatInt(iPlayerID));
-  if (rs.Eof())
-    rt::raise(2009, "ClassPlayerFile.SaveToDB()",
-              "PlayerID=" + rt::formatInt(iPlayerID) + " does not exist in the database!");
+void ClassPlayerFile::saveZolRow(const zol::clsZolConnection& iDB, std::int32_t iPlayerID, const char* columns,
+                                 RowWriter write, const char* source) const {
+  const auto rs = tactics::executeQuery(
+      iDB, std::string("SELECT ") + columns + " FROM Player WHERE PlayerID=" + rt::formatInt(iPlayerID));
+  if (rs.Eof()) rt::raise(2009, source, "PlayerID=" + rt::formatInt(iPlayerID) + " does not exist in the database!");
   rs.Edit();
   tactics::ZolRecord record(rs);
-  WriteToRec(record);
+  (this->*write)(record);
   rs.Update();
 }

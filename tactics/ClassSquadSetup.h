@@ -87,6 +87,14 @@ class ClassSquadSetup {
   // Writes every position player's values into his row of table Player (2009 for one who has none).
   void SavePlayerNumbers(dao::Database& iDB);
 
+  // Gives the player the shirt number and the number's holder (GetPlayerByNumber, taken first) the player's old
+  // one, and writes just these numbers into their rows of table Player: the player's, then the holder's, each
+  // first to iZolDB, then to iDB (a database of another kind is passed over). When a write fails, the numbers
+  // written are written back and both players keep their old numbers, so memory and databases agree; then the
+  // error passes on. The line-up's change flag is not touched.
+  void changePlayerNumber(const std::shared_ptr<ClassPlayerFile>& iPlayer, std::int16_t iNumber,
+                          const tactics::DatabaseKind& iZolDB, const tactics::DatabaseKind& iDB);
+
   // Moves of the line-up; each marks it changed.
   void MovePosition(std::int16_t iPosNumber, const ClassCoordinates& NewCoord, double& RelBallX, double& RelBallY,
                     bool OwnPossession);

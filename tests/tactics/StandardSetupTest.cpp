@@ -423,6 +423,35 @@ TEST_F(StandardSetup, PlayerLoadsAndSavesHisOwnRow) {
   EXPECT_EQ(errorOf([&] { missing.SaveToDB(tactics::OtherDatabase{}); }), 0);  // nothing happens
 }
 
+TEST_F(StandardSetup, AShirtNumberChangeWritesOnlyTheNumbersIntoTheLocalRows) {
+  addTeamWithPlayers(7, 3);  // numbers 1, 2, 3
+  const tactics::DatabaseKind local = db;
+  ClassSquadSetup squad;
+  for (int id : {701, 702, 703}) {
+    auto player = std::make_shared<ClassPlayerFile>();
+    player->LoadFromDB(local, id);
+    squad.AddToSubstitutes(player);
+  }
+  const auto& bench = squad.Substitutes();
+  db->Execute("UPDATE Player SET Freshness = 0.125, TeamID = 8 WHERE PlayerID = 701");  // the game, after the load
+  const std::string table = dump("Player");
+
+  squad.changePlayerNumber(bench.item("701"), 3, tactics::OtherDatabase{}, local);
+  EXPECT_EQ(bench.item("701")->PlayerNumber(), 3);
+  EXPECT_EQ(bench.item("703")->PlayerNumber(), 1);
+  const std::string written = dump("Player");
+  db->Execute("UPDATE Player SET ShirtNumber = PlayerID - 700");
+  EXPECT_EQ(dump("Player"), table) << "only the two numbers were written:\n" << written;
+
+  db->Execute("DELETE FROM Player WHERE PlayerID = 702");
+  const rt::Error e = errorFrom([&] { squad.changePlayerNumber(bench.item("703"), 2, {}, local); });
+  EXPECT_EQ(e.description(), "PlayerID=702 does not exist in the database!");
+  EXPECT_EQ(bench.item("703")->PlayerNumber(), 1);
+  EXPECT_EQ(bench.item("702")->PlayerNumber(), 2);
+  auto rs = db->OpenRecordset("SELECT ShirtNumber FROM Player WHERE PlayerID = 703");
+  EXPECT_EQ(rs->Fields(0).Value().toInt32(), 1) << "the player's write undone with the number he keeps";
+}
+
 // The same load and save through an ODBC data source over the same file.
 TEST_F(StandardSave, LoadAndSaveThroughAnOdbcDataSource) {
   if (testing_support::OdbcDataSource::driverPath().empty()) GTEST_SKIP() << "the SQLite ODBC driver is missing";

@@ -5,7 +5,11 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
 
+#include "MousePointer.h"
 #include "Twips.h"
 #include "Unhandled.h"
 #include "runtime/Error.h"
@@ -43,7 +47,20 @@ Form::Form(QWidget* parent, QWidget* client) : QMainWindow(parent), client_(clie
   qApp->installEventFilter(this);
 }
 
-Form::~Form() { qApp->removeEventFilter(this); }
+Form::~Form() {
+  qApp->removeEventFilter(this);
+  if (mousePointer_ != 0) QApplication::restoreOverrideCursor();
+}
+
+void Form::mousePointer(int pointer) {
+  if (pointer != 0 && pointer != 11) rt::raise(rt::err::InvalidPropertyValue, objectName().toStdString());
+  if (pointer == mousePointer_) return;
+  if (pointer == 11)
+    QApplication::setOverrideCursor(cursorOf(11));
+  else
+    QApplication::restoreOverrideCursor();
+  mousePointer_ = pointer;
+}
 
 void Form::backColor(const QColor& color) {
   QPalette p = client_->palette();
@@ -131,13 +148,31 @@ void Form::resizeEvent(QResizeEvent* e) {
 
 // Sees a key once, on its way to the widget with the focus (the window itself when none has it).
 bool Form::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() != QEvent::KeyPress || !keyPreview_ || !loaded_ || !isActiveWindow()) return false;
+  if (e->type() != QEvent::KeyPress || !loaded_ || !isActiveWindow()) return false;
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
   if (watched != target || target->window() != this) return false;
+  if (pressButtonFor(*static_cast<QKeyEvent*>(e), *target)) return true;
+  if (!keyPreview_) return false;
   int keyAscii = keyAsciiOf(*static_cast<QKeyEvent*>(e));
   if (keyAscii == 0) return false;
   guarded([&] { formKeyPress(keyAscii); });
   return keyAscii == 0;
+}
+
+bool Form::pressButtonFor(const QKeyEvent& key, QWidget& target) {
+  const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+  if (key.modifiers() & ~Qt::KeypadModifier) return false;
+  QPushButton* button = nullptr;
+  if (key.key() == Qt::Key_Escape) {
+    button = cancelButton_;
+  } else if (enter) {
+    if (qobject_cast<QPlainTextEdit*>(&target) || qobject_cast<QTextEdit*>(&target)) return false;
+    button = qobject_cast<QPushButton*>(&target);
+    if (!button) button = defaultButton_;
+  }
+  if (!button || !button->isVisible() || !button->isEnabled()) return false;
+  button->click();
+  return true;
 }
 
 int modalDepth() { return modalCount(); }

@@ -3,12 +3,15 @@
 // show), shown modally or modeless, with Activate, key preview (the window sees each typed character before
 // the control with the focus), Resize (also when it is shown), and a closing query that may refuse before the
 // window unloads.
-// The controls sit on client(), below the menu bar.
+// The controls sit on client(), below the menu bar. Enter presses the default button (a focused button presses
+// itself; in a text box of several lines Enter makes a line break) and Esc the cancel button.
 
 #include <QMainWindow>
 
 class QDialog;
 class QEventLoop;
+class QKeyEvent;
+class QPushButton;
 
 namespace forms {
 
@@ -40,6 +43,12 @@ class Form : public QMainWindow {
   // of them before the window is shown is true. Nothing happens while it is shown.
   void layOutHidden();
 
+  void defaultButton(QPushButton* button) { defaultButton_ = button; }
+  void cancelButton(QPushButton* button) { cancelButton_ = button; }
+  // 0 the default pointer, 11 the hourglass, shown over the whole program while set; 380 for other values.
+  int mousePointer() const { return mousePointer_; }
+  void mousePointer(int pointer);
+
  protected:
   virtual void formLoad() {}
   virtual void formActivate() {}
@@ -56,6 +65,7 @@ class Form : public QMainWindow {
 
  private:
   bool runUnload(UnloadMode mode);
+  bool pressButtonFor(const QKeyEvent& key, QWidget& target);
 
   QWidget* client_;
   QEventLoop* modalLoop_ = nullptr;
@@ -63,6 +73,9 @@ class Form : public QMainWindow {
   bool keyPreview_ = false;
   // Loaded and not shown since: the resize events that come with showing wait for the frame to be known.
   bool awaitingShow_ = false;
+  QPushButton* defaultButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  int mousePointer_ = 0;
 };
 
 // The number of windows shown modally right now (forms and dialogs run through execModal).

@@ -28,4 +28,14 @@ void Label::foreColor(const QColor& color) {
   setPalette(p);
 }
 
+QColor Label::backColor() const { return autoFillBackground() ? palette().color(QPalette::Window) : QColor(); }
+
+void Label::backColor(const QColor& color) {
+  setAttribute(Qt::WA_TranslucentBackground, false);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, color);
+  setPalette(p);
+}
+
 }  // namespace forms

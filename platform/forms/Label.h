@@ -1,6 +1,6 @@
 #pragma once
-// A label as the windows use it: plain text (never markup), transparent by default, optionally sized to its
-// text whenever the caption changes.
+// A label as the windows use it: plain text (never markup), transparent unless given a back colour, optionally
+// sized to its text whenever the caption changes.
 
 #include <QColor>
 #include <QLabel>
@@ -17,6 +17,9 @@ class Label : public QLabel {
   bool autoSize() const { return autoSize_; }
   void autoSize(bool on);
   void foreColor(const QColor& color);
+  // An opaque back colour; transparent until one is set.
+  QColor backColor() const;
+  void backColor(const QColor& color);
 
  private:
   bool autoSize_ = false;

@@ -26,10 +26,13 @@ void Slider::onValue() {
   }
   if (user) guarded([this] { Scroll(); });
   guarded([this] { Change(); });
+  if (user) guarded([this] { Click(); });
 }
 
 void Slider::onRelease() {
-  if (std::exchange(dragMoved_, false)) guarded([this] { Change(); });
+  if (!std::exchange(dragMoved_, false)) return;
+  guarded([this] { Change(); });
+  guarded([this] { Click(); });
 }
 
 }  // namespace forms

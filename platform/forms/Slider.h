@@ -2,7 +2,9 @@
 // A horizontal slider with the events of the platform's slider control: Scroll whenever the user moves the
 // thumb (at every step of a drag, and for keys and clicks on the track), Change whenever the value changes,
 // by the user or by the program (a range change that moves the value included). A drag raises Change once,
-// when the thumb is released at another value; keys and clicks raise Scroll, then Change.
+// when the thumb is released at another value; keys and clicks raise Scroll, then Change. Click follows the
+// Change of every change the user made (keys, the wheel, clicks on the track, a drag at its release), never one
+// the program made by setting the value or the range.
 
 #include <QSlider>
 
@@ -22,6 +24,7 @@ class Slider : public QSlider {
 
   rt::Event<> Scroll;
   rt::Event<> Change;
+  rt::Event<> Click;
 
  private:
   void onAction();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -21,14 +24,26 @@ struct SliderFixture {
   QWidget window;
   forms::Slider slider{&window};
   std::string log;
+  std::string clicks;  // the user's changes
   SliderFixture() {
     window.resize(400, 60);
     slider.setGeometry(0, 0, 400, 30);
     slider.setRange(0, 100);
     slider.Scroll.connect([this] { log += "S" + std::to_string(slider.value()) + " "; });
     slider.Change.connect([this] { log += "C" + std::to_string(slider.value()) + " "; });
+    slider.Click.connect([this] { clicks += std::to_string(slider.value()) + " "; });
     window.show();
     slider.setFocus();
+  }
+  QPoint onTrack(int value) const {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = Qt::Horizontal;
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.value();
+    option.tickPosition = slider.tickPosition();
+    const QRect groove = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider);
+    return {thumbAt(value).x(), groove.center().y()};
   }
   QPoint thumbAt(int value) const {
     const int span = slider.width() - 20;  // thumb half-widths at both ends, roughly
@@ -76,6 +91,43 @@ TEST(Slider, ADragScrollsAsItMovesAndChangesOnceOnRelease) {
   EXPECT_EQ(f.log.find('C'), f.log.size() - change.size()) << f.log;
   EXPECT_GE(std::count(f.log.begin(), f.log.end(), 'S'), 2) << f.log;
   EXPECT_GT(f.slider.value(), 40);
+}
+
+TEST(Slider, ClickFollowsEveryChangeTheUserMadeAndNoneOfTheProgramsOwn) {
+  SliderFixture f;
+  f.slider.smallChange(1);
+  f.slider.largeChange(5);
+  f.slider.setValue(40);
+  f.slider.setRange(50, 60);
+  f.slider.setRange(0, 100);
+  EXPECT_EQ(f.clicks, "") << "the program's own settings";
+  QTest::keyClick(&f.slider, Qt::Key_Left);
+  QTest::keyClick(&f.slider, Qt::Key_PageDown);
+  QTest::keyClick(&f.slider, Qt::Key_Home);
+  QTest::keyClick(&f.slider, Qt::Key_Home);  // already there: no change
+  EXPECT_EQ(f.clicks, "49 44 0 ");
+  f.clicks.clear();
+  QWheelEvent wheel(QPointF(200, 15), f.slider.mapToGlobal(QPointF(200, 15)), {}, QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&f.slider, &wheel);
+  EXPECT_GT(f.slider.value(), 0);
+  EXPECT_EQ(f.clicks, std::to_string(f.slider.value()) + " ");
+  f.clicks.clear();
+  const int before = f.slider.value();
+  QTest::mouseClick(&f.slider, Qt::LeftButton, {}, f.onTrack(95));  // a page beyond the thumb
+  EXPECT_EQ(f.slider.value(), before + 5);
+  EXPECT_EQ(f.clicks, std::to_string(before + 5) + " ");
+}
+
+TEST(Slider, ADragClicksOnceWhenItEnds) {
+  SliderFixture f;
+  QTest::mousePress(&f.slider, Qt::LeftButton, {}, f.thumbAt(0));
+  QTest::mouseMove(&f.slider, f.thumbAt(30));
+  QTest::mouseMove(&f.slider, f.thumbAt(60));
+  EXPECT_EQ(f.clicks, "");
+  QTest::mouseRelease(&f.slider, Qt::LeftButton, {}, f.thumbAt(60));
+  EXPECT_GT(f.slider.value(), 40);
+  EXPECT_EQ(f.clicks, std::to_string(f.slider.value()) + " ");
 }
 
 TEST(ProgressBar, APositionOutsideTheRangeIsRefused) {

@@ -1,0 +1,62 @@
+#include "TextBox.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Unhandled.h"
+
+namespace forms {
+
+TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QWidget* edit;
+  if (multiLine) {
+    multi_ = new QPlainTextEdit(this);
+    multi_->setTabChangesFocus(true);
+    edit = multi_;
+  } else {
+    line_ = new QLineEdit(this);
+    edit = line_;
+  }
+  layout->addWidget(edit);
+  setFocusProxy(edit);
+  edit->installEventFilter(this);
+}
+
+QWidget& TextBox::editor() const { return multi_ ? static_cast<QWidget&>(*multi_) : *line_; }
+
+std::string TextBox::text() const {
+  return (multi_ ? multi_->toPlainText() : line_->text()).toStdString();
+}
+
+void TextBox::text(const std::string& value) {
+  const QString t = QString::fromStdString(value);
+  if (multi_)
+    multi_->setPlainText(t);
+  else
+    line_->setText(t);
+}
+
+// A window losing the activation or a menu opening moves no focus between controls: nothing is validated.
+bool TextBox::eventFilter(QObject* watched, QEvent* e) {
+  if (watched != &editor() || e->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+    return false;
+  bool cancel = false;
+  guarded([&] { Validate(cancel); });
+  if (cancel) {
+    // The focus is on its way elsewhere: it comes back once it has arrived.
+    QTimer::singleShot(0, &editor(), [box = QPointer<QWidget>(&editor())] {
+      if (box) box->setFocus(Qt::OtherFocusReason);
+    });
+  }
+  return false;
+}
+
+}  // namespace forms

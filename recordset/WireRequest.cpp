@@ -1,7 +1,7 @@
 #include "WireRequest.h"
 
-#include <array>
 #include <charconv>
+#include <vector>
 
 #include "TextSearch.h"
 #include "ZolErrors.h"
@@ -31,21 +31,50 @@ std::string columnParameter(std::string_view name) { return isPlainName(name) ? 
 
 bool isFloatType(const std::string& type) { return type == "double" || type == "single" || type == "real"; }
 
-// Tags the server could not hand back intact inside a value (the row tags match in exact case, the
-// element tags around them without regard to case).
-void checkSendable(const clsField& field, const std::string& value) {
-  static constexpr std::array<std::string_view, 4> kExact = {"<VALUE>", "</VALUE>", "<DATAROW>", "</DATAROW>"};
-  static constexpr std::array<std::string_view, 4> kNoCase = {"<QUERYDATA>", "</QUERYDATA>", "<INSERTRESULT>",
-                                                              "</INSERTRESULT>"};
-  std::string_view found;
-  for (const auto tag : kExact)
-    if (value.find(tag) != std::string::npos) found = tag;
-  for (const auto tag : kNoCase)
-    if (zol::text::findNoCase(value, tag) != zol::text::npos) found = tag;
-  if (!found.empty())
+struct TagPattern {
+  std::string text;
+  bool exactCase;
+};
+
+// Every tag the answers' reader looks for: the framing and row tags in exact case, the element tags in any
+// case and their opening tags also with attributes ("<QUERYDATA ").
+const std::vector<TagPattern>& answerTags() {
+  static const std::vector<TagPattern> patterns = [] {
+    std::vector<TagPattern> out;
+    for (const std::string name : {"ACK", "ERR", "DATAROW", "VALUE"}) {
+      out.push_back({"<" + name + ">", true});
+      out.push_back({"</" + name + ">", true});
+    }
+    for (const std::string name : {"QUERYRESULT", "QUERYSTRUCTURE", "QUERYDATA", "INSERTRESULT", "FIELD"}) {
+      out.push_back({"<" + name + ">", false});
+      out.push_back({"</" + name + ">", false});
+      out.push_back({"<" + name + " ", false});
+    }
+    return out;
+  }();
+  return patterns;
+}
+
+// The first tag of the answers in a value, as the value writes it ("" when it holds none).
+std::string_view answerTagIn(std::string_view value) {
+  std::size_t first = zol::text::npos;
+  std::size_t length = 0;
+  for (const TagPattern& tag : answerTags()) {
+    const auto at = tag.exactCase ? value.find(tag.text) : zol::text::findNoCase(value, tag.text);
+    if (at < first) {
+      first = at;
+      length = tag.text.back() == ' ' ? tag.text.size() - 1 : tag.text.size();
+    }
+  }
+  return first == zol::text::npos ? std::string_view() : value.substr(first, length);
+}
+
+// A stored value holding such a tag would make every later answer that carries its row unreadable.
+void checkSendable(const clsField& field, std::string_view value) {
+  const std::string_view tag = answerTagIn(value);
+  if (!tag.empty())
     rt::raise(rt::err::InvalidArgument, zol::Source,
-              "The value of field " + field.Name() + " cannot be sent: it contains the tag " + std::string(found) +
-                  ".");
+              "The value of field " + field.Name() + " cannot be sent: it contains the tag " + std::string(tag) + ".");
 }
 
 std::string getRequest(const zol::ServerAddress& to, const std::string& target) {

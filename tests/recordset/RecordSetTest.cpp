@@ -295,14 +295,74 @@ TEST_F(RecordSet, UpdateWithoutACurrentRowSendsNothing) {
   EXPECT_TRUE(writes().empty());
 }
 
-TEST_F(RecordSet, ValuesTheServerCouldNotHandBackAreRefused) {
+TEST_F(RecordSet, ValuesHoldingATagOfTheAnswersAreRefused) {
+  // Every tag the answer's reader looks for, in the letter cases it accepts: stored, such a value would make
+  // every later answer holding its row unreadable.
+  struct Row {
+    const char* value;
+    const char* tag;  // as the refusal quotes it
+  };
+  const Row rows[] = {
+      {"a<ACK>b", "<ACK>"},
+      {"</ACK>", "</ACK>"},
+      {"<ERR>", "<ERR>"},
+      {"x</ERR>", "</ERR>"},
+      {"<QUERYRESULT>", "<QUERYRESULT>"},
+      {"</QUERYRESULT>", "</QUERYRESULT>"},
+      {"a<queryresult>", "<queryresult>"},
+      {"<QueryResult a=\"1\">", "<QueryResult"},
+      {"<QUERYSTRUCTURE>", "<QUERYSTRUCTURE>"},
+      {"</QueryStructure>", "</QueryStructure>"},
+      {"<QUERYDATA>", "<QUERYDATA>"},
+      {"</querydata>", "</querydata>"},
+      {"<INSERTRESULT>", "<INSERTRESULT>"},
+      {"</InsertResult>", "</InsertResult>"},
+      {"<FIELD>", "<FIELD>"},
+      {"<field TYPE=\"long\">", "<field"},
+      {"</Field>", "</Field>"},
+      {"<DATAROW>", "<DATAROW>"},
+      {"</DATAROW>", "</DATAROW>"},
+      {"<VALUE>", "<VALUE>"},
+      {"a</VALUE>b", "</VALUE>"},
+  };
+  const auto rs = setups();
+  const auto added = setups();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.value);
+    const std::string refusal =
+        std::string("The value of field Description cannot be sent: it contains the tag ") + r.tag + ".";
+    rs->Edit();
+    assign(rs, "Description", Variant(r.value));
+    added->AddNew();
+    assign(added, "TeamID", Variant(7));
+    assign(added, "SetupNo", Variant(9));
+    assign(added, "Description", Variant(r.value));
+    for (const auto& written : {rs, added}) {
+      const auto raised = raisedBy([&] { written->Update(); });
+      EXPECT_EQ(raised.number, rt::err::InvalidArgument);
+      EXPECT_EQ(raised.description, refusal);
+      if (written->EditMode() != 0) written->CancelUpdate();
+    }
+    EXPECT_TRUE(writes().empty());
+  }
+}
+
+TEST_F(RecordSet, TagLookAlikesComeBackIntact) {
+  const std::string lookAlikes = "<QUERY> &lt;QUERYRESULT&gt; <QueryResults> <value> <Ack> < ERR>";
   const auto rs = setups();
   rs->Edit();
-  assign(rs, "Description", Variant("a</VALUE>b"));
-  const auto raised = raisedBy([&] { rs->Update(); });
-  EXPECT_EQ(raised.number, rt::err::InvalidArgument);
-  EXPECT_EQ(raised.description, "The value of field Description cannot be sent: it contains the tag </VALUE>.");
-  EXPECT_TRUE(writes().empty());
+  assign(rs, "Description", Variant(lookAlikes));
+  rs->Update();
+  const auto added = query(kNoSetups);
+  added->AddNew();
+  assign(added, "TeamID", Variant(8));
+  assign(added, "SetupNo", Variant(1));
+  assign(added, "Description", Variant(lookAlikes));
+  added->Update();
+  EXPECT_EQ(value(added, "Description").toString(), lookAlikes);
+  EXPECT_EQ(writes(), (Entries{"UpdateRecord.php", "InsertRecord.php"}));
+  EXPECT_EQ(value(setups(), "Description").toString(), lookAlikes);
+  EXPECT_EQ(value(query(kNoSetups), "Description").toString(), lookAlikes);
 }
 
 TEST_F(RecordSet, WhileTheConnectionIsBusy) {

@@ -92,8 +92,8 @@ rt::Variant convertValue(FieldKind kind, const rt::Variant& v) {
   return rt::Variant(valueText(v));
 }
 
-std::string wireText(const rt::Variant& current, const rt::Variant& v) {
-  switch (current.type()) {
+std::string wireText(const rt::Variant& v) {
+  switch (v.type()) {
     case rt::VarType::Single:
     case rt::VarType::Double: return numberText(v);
     case rt::VarType::Integer:
@@ -103,10 +103,10 @@ std::string wireText(const rt::Variant& current, const rt::Variant& v) {
   }
 }
 
-std::string sqlLiteral(const rt::Variant& current, const rt::Variant& v) {
-  const std::string t = wireText(current, v);
-  if (current.type() == rt::VarType::Date) return "'" + t + "'";
-  if (current.isString()) return "'" + EscapeSQLString(t) + "'";
+std::string sqlLiteral(const rt::Variant& v) {
+  const std::string t = wireText(v);
+  if (v.type() == rt::VarType::Date) return "'" + t + "'";
+  if (v.isString()) return "'" + EscapeSQLString(t) + "'";
   return t;
 }
 

@@ -32,10 +32,11 @@ double floatFromText(std::string_view text);
 // "0000-00-00 00:00:00" and "0000-00-00" are the zero date.
 rt::DateTime dateFromText(std::string_view text);
 
-// The wire text of v, in the form chosen by the kind of `current` (the field's current value).
-std::string wireText(const rt::Variant& current, const rt::Variant& v);
-// v as an SQL literal, quoted and escaped as the kind of `current` asks.
-std::string sqlLiteral(const rt::Variant& current, const rt::Variant& v);
+// The wire text of v in the form of its own kind: a float original value stays a float when the current
+// value has become the empty value (a 16-bit 0), so a WHERE text still finds its row.
+std::string wireText(const rt::Variant& v);
+// v as an SQL literal, quoted and escaped as its kind asks.
+std::string sqlLiteral(const rt::Variant& v);
 
 }  // namespace zol
 

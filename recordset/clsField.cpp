@@ -38,9 +38,9 @@ void clsField::SetEditMode(bool flag) {
 }
 
 std::string clsField::GetValueText(bool useOriginal) const {
-  return zol::wireText(mvarValue, useOriginal ? mvarOriginalValue : mvarValue);
+  return zol::wireText(useOriginal ? mvarOriginalValue : mvarValue);
 }
 
 std::string clsField::GetSQLValue(bool useOriginal) const {
-  return zol::sqlLiteral(mvarValue, useOriginal ? mvarOriginalValue : mvarValue);
+  return zol::sqlLiteral(useOriginal ? mvarOriginalValue : mvarValue);
 }

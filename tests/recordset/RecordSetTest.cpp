@@ -3,6 +3,8 @@
 
 #include "ZolErrors.h"
 #include "ZolServerFixture.h"
+#include "runtime/Cp1252.h"
+#include "server/FormFields.h"
 
 namespace {
 
@@ -24,6 +26,13 @@ class RecordSet : public testing_support::ZolServerTest {
     login();
   }
   std::shared_ptr<clsZolRecordSet> setups() { return query(kThreeSetups); }
+  // The WHERE text of the last request the server received, decoded.
+  std::string sentWhereText() {
+    const std::string request = server().receivedRequests().back();
+    const auto form = zolserver::decodeForm(std::string_view(request).substr(request.find("\r\n\r\n") + 4));
+    const std::string* where = form ? zolserver::findField(*form, "SQL_WHERE_CONDITION") : nullptr;
+    return where ? rt::fromCp1252(*where) : "(none)";
+  }
   static void assign(const std::shared_ptr<clsZolRecordSet>& rs, const char* column, const Variant& v) {
     rs->Fields()->Item(Variant(column))->Value(v);
   }
@@ -196,6 +205,49 @@ TEST_F(RecordSet, UpdateRoundTrip) {
   EXPECT_TRUE(value(again, "MaxPassLength") == Variant(41));
   again->MoveToPos(1);
   EXPECT_EQ(value(again, "Name").toString(), "4-4-2 Grundordnung");
+}
+
+TEST_F(RecordSet, WhereTextKeepsTheKindOfEachOriginalValue) {
+  // A non-key column before the key columns is part of the WHERE text. Each row loads one column of its own
+  // row and assigns a value of another kind or the empty text; the update must find that row.
+  struct Row {
+    const char* name;
+    std::string sql;
+    const char* column;
+    Variant assigned;
+    const char* where;
+  };
+  const auto setup = [](const char* column, int no) {
+    return std::string("SELECT ") + column + ", TeamID, SetupNo FROM TeamSetup WHERE TeamID=7 AND SetupNo=" +
+           std::to_string(no);
+  };
+  const auto user = [](const char* id) {
+    return std::string("SELECT Registered, UserID FROM _ApplicationUser WHERE UserID='") + id + "'";
+  };
+  const Row rows[] = {
+      {"double emptied", setup("Efficiency", 4), "Efficiency", Variant(""),
+       "CONCAT(Efficiency)=0.75 AND TeamID=7 AND SetupNo=4"},
+      {"double given a long", setup("Efficiency", 2), "Efficiency", Variant(2),
+       "CONCAT(Efficiency)=0.8 AND TeamID=7 AND SetupNo=2"},
+      {"date emptied", user("demo"), "Registered", Variant(""), "Registered='2005-03-14 16:30:00' AND UserID='demo'"},
+      {"date given a number", user("müller"), "Registered", Variant(40000),
+       "Registered='2006-08-01 09:15:00' AND UserID='müller'"},
+      {"long emptied", setup("MaxShotDist", 4), "MaxShotDist", Variant(""), "MaxShotDist=20 AND TeamID=7 AND SetupNo=4"},
+      {"long given a double", setup("MaxShotDist", 2), "MaxShotDist", Variant(2.5),
+       "MaxShotDist=28 AND TeamID=7 AND SetupNo=2"},
+      {"string given a number", setup("Name", 4), "Name", Variant(7), "Name='5-3-2 Defensiv' AND TeamID=7 AND SetupNo=4"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto rs = query(r.sql);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    rs->Edit();
+    assign(rs, r.column, r.assigned);
+    const auto raised = raisedBy([&] { rs->Update(); });
+    EXPECT_EQ(raised.number, 0) << raised.description;
+    EXPECT_EQ(sentWhereText(), r.where);
+    EXPECT_EQ(rt::compare(value(query(r.sql), r.column), value(rs, r.column)), 0);
+  }
 }
 
 TEST_F(RecordSet, DeleteMovesToTheNextRow) {

@@ -152,12 +152,35 @@ TEST(WireRequest, WhereTexts) {
   }
 }
 
-TEST(WireRequest, WhereTextTakesOriginalValues) {
+TEST(WireRequest, WhereTextTakesOriginalValuesInTheirOwnKind) {
   const auto fields = fieldsOf({{"ID", "long", "primary_key", Variant(5)}, {"N", "string", "", Variant("a")}});
   fields->SetEditMode(true);
   fields->Item(Variant("ID"))->Value(Variant(6));
   EXPECT_EQ(BuildWhereCondition(*fields), "ID=5");
   EXPECT_NE(zol::updateRequest(zol::parseServerAddress("h"), "S", "T", *fields).find("&ID=6&"), std::string::npos);
+  // A key loaded as one kind and assigned another kind or the empty text (which is a 16-bit 0 for numbers).
+  struct Row {
+    const char* type;
+    Variant loaded;
+    Variant assigned;
+    const char* where;
+  };
+  const Row rows[] = {
+      {"double", Variant("1.5"), Variant(""), "CONCAT(K)=1.5"},
+      {"single", Variant("0.75"), Variant(""), "CONCAT(K)=0.75"},
+      {"real", Variant("2.5"), Variant(7), "CONCAT(K)=2.5"},
+      {"datetime", Variant("2005-03-14 16:30:00"), Variant(""), "K='2005-03-14 16:30:00'"},
+      {"long", Variant("3"), Variant(1.5), "K=3"},
+      {"string", Variant("x"), Variant(2.5), "K='x'"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type);
+    const auto key = fieldsOf({{"K", r.type, "primary_key", r.loaded}});
+    key->SetEditMode(true);
+    key->Item(Variant(1))->Value(r.assigned);
+    const std::string sent = zol::updateRequest(zol::parseServerAddress("h"), "S", "T", *key);
+    EXPECT_EQ(sent.substr(sent.find("&SQL_WHERE_CONDITION=") + 21), URLEncode(r.where));
+  }
 }
 
 TEST(WireRequest, ColumnNamesOutsideLettersDigitsAndUnderscoreAreEncoded) {

@@ -84,7 +84,8 @@ class CriteriaReader {
         }
         break;
       case State::Value:
-        if (inQuote_ ? (c != quote_ && closingQuoteSeen_) : (c == ' ' || c == ')')) {
+        // Blanks between the operator and the value are skipped, however many there are.
+        if (inQuote_ ? (c != quote_ && closingQuoteSeen_) : ((c == ' ' && !value_.empty()) || c == ')')) {
           inQuote_ = closingQuoteSeen_ = false;
           state_ = State::Between;
           word_.clear();
@@ -124,7 +125,7 @@ class CriteriaReader {
     if (!inQuote_) {
       if (c == ' ') return;
       if (c == '\'' || c == '"') {
-        inQuote_ = true;
+        inQuote_ = quoted_ = true;
         quote_ = c;
         return;
       }
@@ -142,16 +143,22 @@ class CriteriaReader {
   void addCondition() {
     auto condition = std::make_shared<clsFieldCondition>();
     condition->Init(fields_.Item(rt::Variant(name_)), operator_, value_);
+    // Only a value written out, such as '', stands for the column type's empty value.
+    if (value_.empty() && !quoted_)
+      rt::raise(zol::err::Criteria, "ParseCriteria",
+                "Parse error: Value missing after " + name_ + condition->Operator() + "!");
     conditions_.push_back(std::move(condition));
     name_.clear();
     operator_.clear();
     value_.clear();
+    quoted_ = false;
   }
 
   const clsFields& fields_;
   State state_ = State::Name;
   std::string name_, operator_, value_, word_;
   bool inQuote_ = false;
+  bool quoted_ = false;  // the current term's value was written in quotes
   bool closingQuoteSeen_ = false;
   bool operatorSeen_ = false;
   char quote_ = 0;

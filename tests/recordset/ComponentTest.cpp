@@ -223,6 +223,7 @@ TEST_F(Component, ErrorsCrossUnchanged) {
        "Unsupported operator: =="},
       {"unknown column", [&] { rs.FindFirst("Nope=1"); }, rt::ObjectErrorBase + 2030, "clsFields.Item()",
        "No such field: Nope"},
+      {"no value", [&] { rs.FindFirst("TeamID=  "); }, 2009, "ParseCriteria", "Parse error: Value missing after TeamID=!"},
       {"no number", [&] { rs.FindFirst("TeamID=abc"); }, rt::err::TypeMismatch, "", "Type mismatch"},
       {"field index", [&] { rs.Fields().Item(rt::Variant(0)); }, rt::ObjectErrorBase + 2030, "clsFields.Item()",
        "Invalid field index: 0"},

@@ -53,7 +53,13 @@ TEST_F(Criteria, FoundRows) {
       {"PosNo<3", false, -1, 0},
       {"PosNo<3", true, -1, 1},
       {"PosNo>3", false, 9, 5},
-      {"PosNo=", true, 0, 0},
+      {"PosNo =  3", true, 0, 3},
+      {"PosNo=   3", true, 0, 3},
+      {"PosNo  >=  4 AND B =  2", true, 0, 4},
+      {"Name=  'a b'", true, 0, 2},
+      {"(PosNo=  4)", true, 0, 4},
+      {"PosNo=''", true, 0, 0},  // an empty value written out: the column type's empty value
+      {"Name=\"\"", true, 0, 0},
       {"", true, 0, 1},
       {"", false, 0, 5},
       {"B=2 AND PosNo>2", true, 0, 4},
@@ -84,7 +90,7 @@ TEST_F(Criteria, ParsedTerms) {
   EXPECT_TRUE(conditions[1]->FieldValue() == Variant("x'y"));
   EXPECT_TRUE(conditions[2]->FieldValue() == Variant(7));
   EXPECT_TRUE(buffer_.ParseCriteria("Name=3")[0]->FieldValue() == Variant("3"));
-  EXPECT_TRUE(buffer_.ParseCriteria("PosNo=")[0]->FieldValue() == Variant(std::int16_t{0}));
+  EXPECT_TRUE(buffer_.ParseCriteria("PosNo=''")[0]->FieldValue() == Variant(std::int16_t{0}));
 }
 
 TEST_F(Criteria, Refusals) {
@@ -100,7 +106,12 @@ TEST_F(Criteria, Refusals) {
       {"PosNo==1", 2009, "clsFieldCondition.Init()", "Unsupported operator: =="},
       {"PosNo", 2009, "clsFieldCondition.Init()", "Unsupported operator: "},
       {"PosNo LIKE 3", 2009, "clsFieldCondition.Init()", "Unsupported operator: LIKE"},
+      {"PosNo=", 2009, "ParseCriteria", "Parse error: Value missing after PosNo=!"},
+      {"PosNo >=   ", 2009, "ParseCriteria", "Parse error: Value missing after PosNo>=!"},
+      {"PosNo= ) AND B=1", 2009, "ParseCriteria", "Parse error: Value missing after PosNo=!"},
+      {"B=1 AND PosNo<>  ", 2009, "ParseCriteria", "Parse error: Value missing after PosNo<>!"},
       {"Nope=1", zol::err::FieldIndex, "clsFields.Item()", "No such field: Nope"},
+      {"Nope=", zol::err::FieldIndex, "clsFields.Item()", "No such field: Nope"},
       {"PosNo=abc", rt::err::TypeMismatch, "", "Type mismatch"},
   };
   for (const Row& r : rows) {

@@ -128,7 +128,7 @@ TEST_F(RecordSet, FindsAmongTheHeldRows) {
   EXPECT_TRUE(rs->NoMatch());
   EXPECT_EQ(state(rs), "3 mode 0 no 4");
   EXPECT_EQ(rs->FindPrevious("SetupNo<4"), 2);
-  EXPECT_EQ(rs->FindLast("Name='4-4-2 Grundordnung'"), 1);
+  EXPECT_EQ(rs->FindLast("Name=  '4-4-2 Grundordnung'"), 1);
   EXPECT_EQ(rs->FindPrevious("SetupNo>0"), 0);  // on row 1
   EXPECT_EQ(rs->FindNext("SetupNo>1"), 2);
   rs->MoveLast();

@@ -25,8 +25,9 @@ class AnswerBuffer {
   void commit(std::size_t count) { size_ += count; }
   std::size_t size() const { return size_; }
   std::string_view bytes() const { return {data_.get(), size_}; }
-  // The HTTP check of everything received: the answer text, a view into this buffer.
-  std::string_view answerText() const { return CheckHTTPResponse(bytes()); }
+  // The HTTP check of everything received: the answer text, a view into this buffer. Nothing received has no
+  // header to check: the empty text goes on to the framing, which refuses it.
+  std::string_view answerText() const { return size_ == 0 ? std::string_view() : CheckHTTPResponse(bytes()); }
   // The HTTP check and the framing (views into this buffer).
   ResultTag frame() const { return SplitResultTag(answerText()); }
 

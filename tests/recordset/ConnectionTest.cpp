@@ -120,12 +120,15 @@ TEST_F(Connection, HttpFailures) {
     Kind kind;
     int number;
     const char* start;
+    bool failedOnClose;  // reported by StopDataTransfer, or found only by the waiting member
   };
+  const std::string noTag = "Could not parse Tag, as string does not start with '<ACK>' or '<ERR>'.";
   const Row rows[] = {
-      {Kind::NotFound, zol::err::FilesNotFound, "The required files are not located"},
-      {Kind::FatalError, zol::err::HttpError, "HTTP Error occurred: HTTP/1.1 500"},
-      {Kind::Garbage, zol::err::NoHttp, "Server response is not a valid http response."},
-      {Kind::CloseWithoutAnswer, zol::err::NoHttp, "Server response is not a valid http response."},
+      {Kind::NotFound, zol::err::FilesNotFound, "The required files are not located", true},
+      {Kind::FatalError, zol::err::HttpError, "HTTP Error occurred: HTTP/1.1 500", true},
+      {Kind::Garbage, zol::err::NoHttp, "Server response is not a valid http response.", true},
+      // Nothing arrived, so there is no header to judge: the answer is empty, which the framing refuses.
+      {Kind::CloseWithoutAnswer, zol::err::InvalidState, noTag.c_str(), false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.start);
@@ -136,7 +139,8 @@ TEST_F(Connection, HttpFailures) {
     EXPECT_EQ(raised.description.rfind(r.start, 0), 0u) << raised.description;
     EXPECT_EQ(raised.source, "ZolRecordSet");
     ASSERT_FALSE(log->entries.empty());
-    EXPECT_EQ(log->entries.back().rfind("stop 1 " + std::to_string(r.number) + " " + r.start, 0), 0u);
+    const std::string stop = r.failedOnClose ? "stop 1 " + std::to_string(r.number) + " " + r.start : "stop 0 0 ";
+    EXPECT_EQ(log->entries.back().rfind(stop, 0), 0u) << log->entries.back();
     EXPECT_FALSE(connection->IsBusy());
   }
   const auto fatal = raisedBy([&] {

@@ -30,6 +30,7 @@ inline constexpr std::int32_t HttpError = rt::ObjectErrorBase + 2092;
 inline constexpr std::int32_t Timeout = rt::ObjectErrorBase + 2093;
 inline constexpr std::int32_t Cancelled = rt::ObjectErrorBase + 2094;
 inline constexpr std::int32_t AnswerTooLarge = rt::ObjectErrorBase + 2095;
+inline constexpr std::int32_t NoApplication = rt::ObjectErrorBase + 2096;  // no event loop to wait in
 inline constexpr std::int32_t NotSupported = rt::ObjectErrorBase + 2099;
 // Plain number (no base) of the criteria parser's refusals.
 inline constexpr std::int32_t Criteria = 2009;

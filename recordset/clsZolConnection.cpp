@@ -1,5 +1,6 @@
 #include "clsZolConnection.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
@@ -193,6 +194,10 @@ clsZolConnection::WaitEnd clsZolConnection::RunTransfer(const std::shared_ptr<cl
 }
 
 void clsZolConnection::StartTransfer(const std::shared_ptr<clsTransferInfo>& transfer) {
+  // Without an application object Qt runs no event loop: the wait would spin for ever and never see an answer.
+  if (!QCoreApplication::instance())
+    zol::raise(zol::err::NoApplication, "The connection needs a running application object (QCoreApplication or "
+                                        "QApplication) to wait for the server.");
   mvarCurrentTransfer = transfer;
   mvarCancel = false;
   mvarHandlerError.reset();

@@ -2,7 +2,8 @@
 // The connection to the game's database through the server scripts: opens a session, runs queries and
 // carries out its record sets' row writes, one request at a time over a socket of its own. Every request
 // blocks its caller while the Qt event loop runs, so socket events, the connection's own events and the
-// client's window events run inside the call.
+// client's window events run inside the call. Without an application object every request fails at once
+// with +2096.
 
 #include <chrono>
 #include <cstdint>

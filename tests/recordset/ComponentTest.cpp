@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTcpServer>
 #include <cstdlib>
 #include <functional>
@@ -314,6 +315,25 @@ TEST_F(Component, TheTimeoutSettingShortensTheWaitForAnAnswer) {
     EXPECT_TRUE(c.ExecuteQuery(kTeamQuery)) << "the 30 seconds hold";
     server().clearFault();
   }
+}
+
+TEST_F(Component, WithoutAnApplicationObjectItRefusesAtOnce) {
+  const testing_support::ScopedEnv shortWait{"FV_ZOL_TIMEOUT_MS", "200"};
+  QProcess client;
+  client.start(WITHOUT_APPLICATION, {QString::fromStdString(url())});
+  ASSERT_TRUE(client.waitForStarted(5000));
+  const bool ended = client.waitForFinished(10000);
+  if (!ended) client.kill();
+  client.waitForFinished();
+  ASSERT_TRUE(ended) << "SetConnection did not return";
+  const QStringList lines = QString::fromUtf8(client.readAllStandardOutput()).split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0].toStdString(), std::to_string(rt::ObjectErrorBase + 2096));
+  EXPECT_EQ(lines[1].toStdString(), "ZolRecordSet");
+  EXPECT_EQ(lines[2].toStdString(),
+            "The connection needs a running application object (QCoreApplication or QApplication) to wait for the "
+            "server.");
+  EXPECT_TRUE(server().receivedRequests().empty());
 }
 
 TEST_F(Component, LastReferenceDroppedInAHandler) {

@@ -7,7 +7,6 @@ namespace forms {
 MenuItem::MenuItem(QMenu& menu, const std::string& caption, const QKeySequence& shortcut)
     : action_(menu.addAction(QString::fromStdString(caption))), owned_(true) {
   action_->setShortcut(shortcut);
-  action_->setCheckable(true);
   connectAction();
 }
 
@@ -19,8 +18,10 @@ MenuItem::~MenuItem() {
   if (owned_ && action_) delete action_.data();
 }
 
+// Qt draws an empty box beside every checkable entry; desktop menus show only the mark of a checked one.
 void MenuItem::checked(bool on) {
   checked_ = on;
+  action_->setCheckable(on);
   action_->setChecked(on);
 }
 

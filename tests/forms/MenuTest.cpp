@@ -40,6 +40,38 @@ TEST(MenuItem, ChoosingClicksButLeavesTheCheckMarkToTheCode) {
   EXPECT_EQ(pause.action()->shortcut(), QKeySequence(Qt::Key_F12));
 }
 
+// Qt draws a box beside every checkable entry, ticked or empty: an entry is checkable only while it is checked.
+TEST(MenuItem, OnlyACheckedEntryShowsACheckBox) {
+  QMenu menu;
+  forms::MenuItem load(menu, "Load match", QKeySequence("Ctrl+L"));
+  forms::MenuItem names(menu, "Spielernamen anzeigen", Qt::Key_F5);
+  forms::MenuItemArray nav(menu, "Start of match");
+  nav.item(0).checked(true);
+  names.checked(true);
+  struct Row {
+    const char* name;
+    const forms::MenuItem& item;
+    bool box;
+  };
+  const auto expect = [](const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      EXPECT_EQ(row.item.action()->isCheckable(), row.box);
+      EXPECT_EQ(row.item.action()->isChecked(), row.box);
+      EXPECT_EQ(row.item.checked(), row.box);
+    }
+  };
+  expect({{"a plain entry", load, false}, {"checked by the program", names, true}, {"a copy", nav.load(1), false}});
+  names.trigger();
+  expect({{"chosen keeps its mark", names, true}});
+  names.checked(false);
+  names.trigger();
+  load.trigger();
+  expect({{"cleared", names, false}, {"a chosen plain entry", load, false}});
+  names.checked(true);
+  expect({{"checked again", names, true}});
+}
+
 TEST(MenuItem, AMenuOfTheBarClicksWhenItOpens) {
   QMenuBar bar;
   QMenu* view = bar.addMenu("View");

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "SqlEscape.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 
@@ -111,18 +112,3 @@ std::string sqlLiteral(const rt::Variant& v) {
 }
 
 }  // namespace zol
-
-std::string EscapeSQLString(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (const char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
-      case '"': out += "\\\""; break;
-      case '\0': out += "\\0"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}

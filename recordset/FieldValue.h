@@ -39,6 +39,3 @@ std::string wireText(const rt::Variant& v);
 std::string sqlLiteral(const rt::Variant& v);
 
 }  // namespace zol
-
-// Backslash escaping of a text for an SQL string literal: \ ' " and NUL.
-std::string EscapeSQLString(std::string_view text);

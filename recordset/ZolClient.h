@@ -10,6 +10,8 @@
 //   for (auto rs = connection.ExecuteQuery(sql); rs && !rs.Eof(); rs.MoveNext())
 //     use(rs.Fields().Item("Name").Value());
 //
+// Texts put into SQL literals are escaped with zol::EscapeSQLString, as the component escapes its own.
+//
 // Objects are handles: copies refer to the same component object; an empty handle (operator bool false) is
 // the platform's Nothing, as ExecuteQuery returns it after Cancel or the timeout.
 
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "SqlEscape.h"
 #include "ZolInterfaces.h"
 #include "com/Ptr.h"
 #include "runtime/Event.h"

@@ -25,6 +25,7 @@ std::string describe(std::int32_t number) {
     case err::ObjectAlreadyLoaded: return "Object already loaded";
     case err::DesignTimeControl: return "Can't unload controls created at design time";
     case err::InvalidPropertyValue: return "Invalid property value";
+    case err::InvalidPropertyArrayIndex: return "Invalid property array index";
     case err::ModelessFromModal: return "Can't show non-modal form when modal form is displayed";
     case err::CannotCreateObject: return "ActiveX component can't create object";
     case err::NoAutomationInterface: return "Class does not support Automation or does not support expected interface";

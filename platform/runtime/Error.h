@@ -28,6 +28,7 @@ inline constexpr std::int32_t ControlArrayElementMissing = 340;
 inline constexpr std::int32_t ObjectAlreadyLoaded = 360;
 inline constexpr std::int32_t DesignTimeControl = 362;
 inline constexpr std::int32_t InvalidPropertyValue = 380;
+inline constexpr std::int32_t InvalidPropertyArrayIndex = 381;
 inline constexpr std::int32_t ModelessFromModal = 401;
 inline constexpr std::int32_t CannotCreateObject = 429;
 inline constexpr std::int32_t NoAutomationInterface = 430;

@@ -108,12 +108,6 @@ TEST(clsField, WireAndSqlTexts) {
   }
 }
 
-TEST(clsField, EscapesSqlText) {
-  EXPECT_EQ(EscapeSQLString("a\\b'c\"d"), "a\\\\b\\'c\\\"d");
-  EXPECT_EQ(EscapeSQLString(std::string("x\0y", 3)), "x\\0y");
-  EXPECT_EQ(EscapeSQLString("€ä"), "€ä");
-}
-
 TEST(clsField, FlagsAnywhereInAnyCase) {
   const auto a = makeField("ID", "long", "not_null primary_key auto_increment");
   EXPECT_TRUE(a->IsPrimaryKey());

@@ -11,8 +11,8 @@ namespace {
 
 using tactics_test::errorText;
 
-using PlayerZol = tactics_test::ZolFixture;
-using ArenaZol = tactics_test::ZolFixture;
+using PlayerZol = testing_support::ZolFixture;
+using ArenaZol = testing_support::ZolFixture;
 
 TEST_F(PlayerZol, LoadsHisRowAndDerivesTheRest) {
   ClassPlayerFile player;

@@ -20,7 +20,7 @@ using Strings = std::vector<std::string>;
 
 constexpr std::int32_t kServerError = rt::ObjectErrorBase + 2008;
 
-class PlayerNumberZol : public tactics_test::ZolFixture {
+class PlayerNumberZol : public testing_support::ZolFixture {
  public:
   void SetUp() override {
     ZolFixture::SetUp();

@@ -22,7 +22,7 @@ using Strings = std::vector<std::string>;
 
 constexpr std::int32_t kServerError = rt::ObjectErrorBase + 2008;
 
-class SquadSetupZol : public tactics_test::ZolFixture {
+class SquadSetupZol : public testing_support::ZolFixture {
  public:
   void load(ClassSquadSetup& squad, std::int32_t setupNo, std::int32_t team = 7) {
     squad.LoadFromZolRec(db, team, setupNo);

@@ -18,7 +18,7 @@ using tactics_test::pointOf;
 constexpr std::int32_t kTimeout = rt::ObjectErrorBase + 2093;
 constexpr std::int32_t kCancelled = rt::ObjectErrorBase + 2094;
 
-using TacticalSetupZol = tactics_test::ZolFixture;
+using TacticalSetupZol = testing_support::ZolFixture;
 using tactics_test::describe;
 
 TEST_F(TacticalSetupZol, LoadsTheStoredRowAndBothSidesInPositionOrder) {

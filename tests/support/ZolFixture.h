@@ -1,5 +1,5 @@
 #pragma once
-// The tactics model against zolserver: the component registered in the test program's temporary registry, a
+// Tests against zolserver: the component registered in the test program's temporary registry, a
 // server on a fresh demo database in-process, and a connection of the component logged in as demo/demo.
 
 #include <dlfcn.h>
@@ -19,7 +19,7 @@
 #include "server/DemoDatabase.h"
 #include "server/ZolServer.h"
 
-namespace tactics_test {
+namespace testing_support {
 
 // Public throughout: the rows of parameterised tests use it too.
 class ZolFixture : public ::testing::Test {
@@ -52,7 +52,7 @@ class ZolFixture : public ::testing::Test {
 
   // The requests the server received since the last clear, and their scripts.
   std::size_t requests() const { return server_->receivedRequests().size(); }
-  std::vector<std::string> scripts() const { return testing_support::scriptsOf(server_->receivedRequests()); }
+  std::vector<std::string> scripts() const { return scriptsOf(server_->receivedRequests()); }
   std::size_t count(const std::vector<std::string>& all, const std::string& script) const {
     return static_cast<std::size_t>(std::count(all.begin(), all.end(), script));
   }
@@ -114,7 +114,7 @@ class ZolFixture : public ::testing::Test {
   int draws = 0;
 
  private:
-  testing_support::TempDir dir_;
+  TempDir dir_;
   std::unique_ptr<zolserver::ZolServer> server_;
   rt::ScopedConnection ends_;
   int requestsEnded_ = 0;
@@ -122,4 +122,4 @@ class ZolFixture : public ::testing::Test {
   zol::clsZolConnection own_;
 };
 
-}  // namespace tactics_test
+}  // namespace testing_support

@@ -1,5 +1,6 @@
 #include "ListBox.h"
 
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "Unhandled.h"
@@ -10,7 +11,11 @@ namespace forms {
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QListWidget::itemSelectionChanged, this, [this] { selectionMoved(); });
-  connect(this, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { DblClick(); }); });
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
+  QListWidget::mouseDoubleClickEvent(e);
+  if (e->button() == Qt::LeftButton) guarded([this] { DblClick(); });
 }
 
 void ListBox::addItem(const std::string& text) {

@@ -2,7 +2,8 @@
 // A list box as the windows use it: unsorted entries, each carrying an integer of item data, and one selected
 // entry or none (list index -1). Click comes with every change of the selection, by the user or by code;
 // removing entries and clearing the list change it without Click (removing the selected entry leaves none
-// selected). DblClick comes with a double click on an entry.
+// selected). DblClick comes with a double click of the left button, on an entry or on the
+// empty part of the list.
 
 #include <QListWidget>
 #include <cstdint>
@@ -36,6 +37,9 @@ class ListBox : public QListWidget {
 
   rt::Event<> Click;
   rt::Event<> DblClick;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   QListWidgetItem& entry(int index) const;

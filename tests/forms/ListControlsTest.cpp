@@ -125,6 +125,15 @@ TEST(ListBox, ADoubleClickClicksThenDoubleClicks) {
   EXPECT_EQ(f.log, "C2 D2 ");
 }
 
+TEST(ListBox, ADoubleClickOnAnEmptyListDoubleClicksWithNothingSelected) {
+  ListBoxWindow f;
+  f.control.clearItems();
+  f.control.DblClick.connect([&] { f.log += "D" + std::to_string(f.control.listIndex()) + " "; });
+  QTest::mouseDClick(f.control.viewport(), Qt::LeftButton, {}, {50, 50});
+  QTest::mouseDClick(f.control.viewport(), Qt::RightButton, {}, {50, 50});
+  EXPECT_EQ(f.log, "D-1 ");
+}
+
 TEST(ComboBox, SelectsNothingUntilToldAndClicksOnEveryChange) {
   ComboBoxWindow f;
   EXPECT_EQ(f.control.listIndex(), -1) << "adding entries to an empty box selects none";

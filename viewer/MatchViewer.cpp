@@ -1,6 +1,7 @@
 #include "MatchViewer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <cmath>
 
@@ -42,6 +43,34 @@ forms::Slider* makeSlider(QWidget& parent, const char* name, const forms::TwipRe
   slider->largeChange(largeChange);
   forms::setGeometry(*slider, place);
   return slider;
+}
+
+// Input that moves a slider's thumb: its keys, the mouse on it, the wheel.
+bool movesThumb(const QEvent& e) {
+  switch (e.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+      return true;
+    case QEvent::KeyPress:
+      switch (static_cast<const QKeyEvent&>(e).key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+          return true;
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -219,6 +248,13 @@ void MatchViewer::formActivate() {
   } catch (...) {
     // the focus is a convenience
   }
+}
+
+// Without a match the match slider keeps its thumb where it is, and keeps the focus, so that its keys move
+// nothing else either.
+bool MatchViewer::eventFilter(QObject* watched, QEvent* e) {
+  if (forms::Form::eventFilter(watched, e)) return true;
+  return watched == MatchSlider && !FormRecording && movesThumb(*e);
 }
 
 void MatchViewer::formKeyPress(int& keyAscii) {

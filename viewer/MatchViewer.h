@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,7 @@ class MatchViewer : public forms::Form {
   void formKeyPress(int& keyAscii) override;
   void formResize() override;
   void formQueryUnload(bool& cancel, forms::UnloadMode mode) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void designControls();
@@ -190,6 +192,7 @@ class MatchViewer : public forms::Form {
   void MenuViewStats_Click();
   void MenuViewPlayerNames_Click();
   void ShowComment(std::int32_t tick);
+  void showCursorComment();
   void ShowNoMatchText();
   void closeStatistics();
 
@@ -202,6 +205,8 @@ class MatchViewer : public forms::Form {
   bool loadBusy_ = false;
   bool closePending_ = false;
   bool tickBusy_ = false;
+  // The tick the match slider's last Scroll sought, until the Change of the same action.
+  std::optional<std::int32_t> scrollSeekTick_;
   rt::ScopedConnection progressConnection_;
   std::vector<rt::ScopedConnection> recordingConnections_;
   MatchStats Stats;

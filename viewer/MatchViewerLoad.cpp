@@ -138,6 +138,7 @@ void MatchViewer::takeMatch(std::shared_ptr<ClassMatchRecording> recording, std:
     InitMatchData();
     ShowViewControls();
     lblMatchComment->show();
+    showCursorComment();
     buildNavigationMenu();
     prepareMatchSlider();
     DrawField();
@@ -145,6 +146,7 @@ void MatchViewer::takeMatch(std::shared_ptr<ClassMatchRecording> recording, std:
     GameTick.enabled(true);
   } catch (...) {
     ShowError("", 16, "Fehler");
+    lblMatchComment->hide();
     recordingConnections_.clear();
     FormRecording.reset();
     FormMatchLog.reset();
@@ -204,11 +206,13 @@ void MatchViewer::buildNavigationMenu() {
   MenuNavigation->enabled(true);
 }
 
-// The program's own range change must not seek.
+// The program's own range change must not seek; the thumb leaves the old match's place for the new cursor's.
 void MatchViewer::prepareMatchSlider() {
-  SliderUpdating = true;
-  MatchSlider->setRange(FormRecording->MinTick(), FormRecording->MaxTick());
-  SliderUpdating = false;
+  {
+    rt::FlagScope updating(SliderUpdating);
+    MatchSlider->setRange(FormRecording->MinTick(), FormRecording->MaxTick());
+    MatchSlider->setValue(FormRecording->CurrentAbsTickNo());
+  }
   const double span = static_cast<double>(MatchSlider->maximum()) - MatchSlider->minimum();
   MatchSlider->tickFrequency(rt::toInt32(span / 20));
   MatchSlider->show();

@@ -1,6 +1,7 @@
 // Playback of the loaded match: the timer and its speed, pause, seeking with the match slider, the
 // navigation points, and the answers to the recording's match events.
 #include <cctype>
+#include <utility>
 
 #include "MatchViewer.h"
 #include "ShowError.h"
@@ -61,15 +62,22 @@ void MatchViewer::MenuPauseMatch_Click() {
   formKeyPress(space);
 }
 
+// The program's own updates move the thumb during a drag too: they never seek.
 void MatchViewer::MatchSlider_Scroll() {
-  if (SliderScrolling || loadBusy_) return;
+  if (SliderScrolling || SliderUpdating || loadBusy_) return;
   rt::FlagScope scrolling(SliderScrolling);
-  if (FormRecording) seekTo(MatchSlider->value());
+  if (!FormRecording) return;
+  const std::int32_t tick = MatchSlider->value();
+  seekTo(tick);
+  scrollSeekTick_ = tick;
 }
 
+// A key, a click or the end of a drag raises Scroll before Change: the Change of a tick that Scroll has just
+// sought seeks no second time.
 void MatchViewer::MatchSlider_Change() {
   if (SliderUpdating || loadBusy_) return;
-  if (FormRecording) seekTo(MatchSlider->value());
+  const bool sought = std::exchange(scrollSeekTick_, std::nullopt) == MatchSlider->value();
+  if (FormRecording && !sought) seekTo(MatchSlider->value());
   SliderScrolling = false;
 }
 

@@ -39,6 +39,14 @@ void MatchViewer::ShowComment(std::int32_t tick) {
   lblMatchComment->caption(text);
 }
 
+// A loaded match's line before its first tick is drawn: the sentence of the tick the cursor stands on.
+void MatchViewer::showCursorComment() {
+  if (const auto& tick = FormRecording->CurrentTick())
+    ShowComment(tick->tick());
+  else
+    lblMatchComment->caption("");
+}
+
 void MatchViewer::ShowNoMatchText() { lblMatchComment->caption(FormRecording ? "" : "Kein Spiel geladen"); }
 
 void MatchViewer::MenuView_Click() {

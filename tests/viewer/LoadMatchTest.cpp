@@ -57,7 +57,7 @@ TEST_F(LoadMatch, TheDialogAsksInTheLastWorkingFolder) {
 
 TEST_F(LoadMatch, AFirstLoadShowsTheMatchWithItsNavigationAndSlider) {
   start();
-  EXPECT_EQ(lookOf(viewer), (Look{true, match, true, "kein Match geladen", true, true, false}));
+  EXPECT_EQ(lookOf(viewer), (Look{true, match, true, "Anstoß!", true, true, false})) << "the first tick's sentence";
   EXPECT_EQ(viewer.LogFileName, commentary);
   ASSERT_TRUE(viewer.FormMatchLog);
   EXPECT_EQ(viewer.FormMatchLog->Entries().count(), 2);
@@ -152,17 +152,72 @@ TEST_F(LoadMatch, EachFailureHasItsBoxAndLeavesTheMatchShownBefore) {
     loadFromMenu(row.path);
     EXPECT_EQ(boxes.shown(), row.boxes);
     if (row.replaced) {
-      EXPECT_EQ(lookOf(viewer), (Look{true, row.path, true, "kein Match geladen", true, true, false}));
+      EXPECT_EQ(lookOf(viewer), (Look{true, row.path, true, "", true, true, false}));
       EXPECT_NE(viewer.FormRecording, before);
       EXPECT_FALSE(viewer.FormMatchLog) << "plays without commentary";
       EXPECT_EQ(viewer.LogFileName, "");
     } else {
       const std::string file = row.path.empty() ? "" : match;  // a cancel leaves the dialog's empty answer
-      EXPECT_EQ(lookOf(viewer), (Look{true, file, true, "kein Match geladen", true, true, false}));
+      EXPECT_EQ(lookOf(viewer), (Look{true, file, true, "Anstoß!", true, true, false}));
       EXPECT_EQ(viewer.FormRecording, before) << "the match shown before stays";
       EXPECT_TRUE(viewer.FormMatchLog);
     }
     EXPECT_EQ(navigationPoints(viewer).size(), 3u);
+    viewer.unload();
+  }
+}
+
+// From the last tick of a match whose line reads "Schlusspfiff.", paused or playing, to a shorter match with or
+// without commentary, or to a load that fails: the line right after the load, and once the next tick is drawn.
+TEST_F(LoadMatch, TheCommentaryLineAfterAReload) {
+  ClassMatchLog last;
+  last.AddEntry("Anstoß!", 1, 0);
+  last.AddEntry("Schlusspfiff.", 50, 90);
+  last.SaveLogToFile(commentary);
+  std::vector<viewer_fixtures::ScenePlan> shortMatch(3);
+  for (auto& scene : shortMatch) scene.squads[0] = {{"11", 30, 20}};
+  const std::string commented = dir.file("kurz.fvr");
+  viewer_fixtures::writePlan(commented, shortMatch);
+  ClassMatchLog rain;
+  rain.AddEntry("Anpfiff im Regen.", 1, 0);
+  rain.AddEntry("Ecke.", 2, 0);
+  rain.SaveLogToFile(dir.file("kurz.fvl"));
+  const std::string silent = dir.file("stumm.fvr");
+  viewer_fixtures::writePlan(silent, shortMatch);
+  const std::string badCommentary = dir.file("kaputt.fvr");
+  viewer_fixtures::writePlan(badCommentary, shortMatch);
+  testing_support::writeBytes(dir.file("kaputt.fvl"), "kein Kommentar");
+  struct Row {
+    const char* name;
+    bool paused;
+    std::string path;
+    std::string afterLoad;
+    std::string afterTick;
+  };
+  const Row rows[] = {
+      {"playing, with commentary", false, commented, "Anpfiff im Regen.", "Ecke."},
+      {"paused, with commentary", true, commented, "Anpfiff im Regen.", "Ecke."},
+      {"playing, without commentary", false, silent, "", ""},
+      {"paused, without commentary", true, silent, "", ""},
+      {"playing, the recording is missing", false, dir.file("fehlt.fvr"), "Schlusspfiff.", "Schlusspfiff."},
+      {"paused, the recording is missing", true, dir.file("fehlt.fvr"), "Schlusspfiff.", "Schlusspfiff."},
+      {"playing, the commentary is unreadable", false, badCommentary, "Schlusspfiff.", "Schlusspfiff."},
+      {"paused, the commentary is unreadable", true, badCommentary, "Schlusspfiff.", "Schlusspfiff."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    start();
+    viewer.GameTick.interval(3600 * 1000);  // on, but the test fires it
+    viewer.MatchSlider->setFocus();
+    QTest::keyClick(viewer.MatchSlider, Qt::Key_End);
+    if (row.paused) viewer.PauseEnabled->value(1);
+    ASSERT_EQ(viewer.lblMatchComment->caption(), "Schlusspfiff.");
+    loadFromMenu(row.path);
+    EXPECT_EQ(viewer.lblMatchComment->caption(), row.afterLoad) << "right after the load";
+    EXPECT_TRUE(viewer.lblMatchComment->isVisible());
+    viewer.PauseEnabled->value(0);
+    viewer.GameTick.Timer();
+    EXPECT_EQ(viewer.lblMatchComment->caption(), row.afterTick) << "after the first tick";
     viewer.unload();
   }
 }

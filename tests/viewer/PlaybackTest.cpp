@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <tuple>
 
 #include "Speed.h"
 #include "ViewerTestSupport.h"
@@ -219,6 +220,75 @@ TEST_F(Playback, ADragSeeksAsItMoves) {
   EXPECT_FALSE(viewer.SliderScrolling);
 }
 
+// Every tick after the first scene's fails to draw, so each seek onto one shows exactly one box: the boxes
+// count the seeks of each user action, starting from tick 2.
+TEST_F(Playback, OneUserActionSeeksOnce) {
+  auto plan = wholeMatch(1, 1);
+  for (std::size_t s = 1; s < plan.size(); ++s)
+    plan[s].squads[1].push_back({"99", 50, 50, 0, 0, false, false});  // on the pitch, unknown to the recording
+  show(plan);
+  forms::Slider& s = *viewer.MatchSlider;
+  ASSERT_EQ(s.maximum(), 14);
+  const auto at = [&](int value) {
+    const int span = s.width() - 20;
+    return QPoint(10 + span * (value - s.minimum()) / (s.maximum() - s.minimum()), s.height() / 2);
+  };
+  // The track runs along the upper part, above the tick marks.
+  const auto onTrack = [&](int value) { return QPoint(at(value).x(), s.height() / 4); };
+  std::vector<int> scrolledTo;
+  s.Scroll.connect([&] { scrolledTo.push_back(s.value()); });
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+    int value;  // where the slider ends
+    int seeks;
+  };
+  const Row rows[] = {
+      {"Right key", [&] { QTest::keyClick(&s, Qt::Key_Right); }, 3, 1},
+      {"End key", [&] { QTest::keyClick(&s, Qt::Key_End); }, 14, 1},
+      {"page step by key", [&] { QTest::keyClick(&s, Qt::Key_PageUp); }, 7, 1},
+      {"page step by a click on the track", [&] { QTest::mouseClick(&s, Qt::LeftButton, {}, onTrack(12)); }, 7, 1},
+      {"a drag of three steps",
+       [&] {
+         QTest::mousePress(&s, Qt::LeftButton, {}, at(2));
+         for (int v : {5, 9, 12}) QTest::mouseMove(&s, at(v));
+         QTest::mouseRelease(&s, Qt::LeftButton, {}, at(12));
+       },
+       12, 3},
+  };
+  s.setFocus();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    viewer.FormRecording->FindTickScene(2);
+    viewer.ScreenUpdate();
+    ASSERT_EQ(s.value(), 2);
+    boxes.clear();
+    scrolledTo.clear();
+    row.act();
+    EXPECT_EQ(s.value(), row.value);
+    EXPECT_EQ(cursor(), row.value);
+    EXPECT_EQ(boxes.shown().size(), static_cast<std::size_t>(row.seeks));
+    EXPECT_EQ(scrolledTo.size(), static_cast<std::size_t>(row.seeks)) << "one Scroll per step";
+    EXPECT_FALSE(viewer.SliderScrolling);
+  }
+
+  // The program's own updates and a range change that moves the thumb onto a failing tick seek nothing.
+  boxes.clear();
+  viewer.FormRecording->FindTickScene(13);
+  EXPECT_THROW(viewer.ScreenUpdate(), rt::Error);
+  EXPECT_EQ(s.value(), 13);
+  EXPECT_EQ(cursor(), 13);
+  plan.resize(3);
+  viewer_fixtures::writePlan(dir.file("kurz.fvr"), plan);
+  dialogs.queuePath(dir.file("kurz.fvr"));
+  viewer.MenuLoadMatch->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1u) << "the shorter match has no commentary";
+  EXPECT_EQ(boxes.shown()[0].title, "FVMatchViewer Hinweis");
+  EXPECT_EQ(s.maximum(), 6);
+  EXPECT_EQ(s.value(), 1) << "the thumb on the new match's first tick";
+  EXPECT_EQ(cursor(), 1);
+}
+
 TEST_F(Playback, ANavigationPointJumpsToItsScene) {
   show(wholeMatch(1, 1));
   ASSERT_EQ(viewer.NavPointMenu->count(), 3);
@@ -279,6 +349,37 @@ TEST_F(Playback, WithoutARecordingTheScreenUpdateShowsTheNoMatchText) {
   EXPECT_FALSE(viewer.MatchSlider->isVisible());
   EXPECT_FALSE(viewer.MenuNavigation->enabled());
   EXPECT_EQ(viewer.windowTitle().toStdString(), "Fulvanto - Spielfeld");
+}
+
+TEST_F(Playback, WithoutAMatchTheMatchSliderStaysPut) {
+  viewer.showModeless();
+  viewer.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+  forms::Slider& s = *viewer.MatchSlider;
+  ASSERT_EQ(QApplication::focusWidget(), &s);
+  const auto look = [&] {
+    return std::make_tuple(s.value(), viewer.sldGameSpeed->value(), viewer.AlphaSlider->value(),
+                           viewer.lblMatchComment->caption(), viewer.GameTick.enabled(), viewer.PauseEnabled->value());
+  };
+  const auto before = look();
+  for (Qt::Key key : {Qt::Key_End, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_Up}) {
+    SCOPED_TRACE(key);
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(look(), before);
+  }
+  QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(s.width() - 5, s.height() / 4));  // on the track
+  QTest::mousePress(&s, Qt::LeftButton, {}, QPoint(8, s.height() / 2));
+  QTest::mouseMove(&s, QPoint(s.width() / 2, s.height() / 2));
+  QTest::mouseRelease(&s, Qt::LeftButton, {}, QPoint(s.width() / 2, s.height() / 2));
+  EXPECT_EQ(look(), before) << "clicks and drags move nothing";
+  EXPECT_EQ(QApplication::focusWidget(), &s) << "the keys stay with it";
+
+  dialogs.queuePath(match);
+  viewer.MenuLoadMatch->trigger();
+  ASSERT_TRUE(viewer.FormRecording);
+  QTest::keyClick(&s, Qt::Key_End);
+  EXPECT_EQ(s.value(), 50) << "with a match it moves";
+  EXPECT_EQ(viewer.FormRecording->CurrentAbsTickNo(), 50);
 }
 
 TEST_F(Playback, TheNamesCommandAndTheStatisticsWindow) {

@@ -68,7 +68,7 @@ TEST_F(Startup, EachCommandLineGivesItsWindow) {
     Look look;
     std::vector<forms::MessageRequest> boxes;
   };
-  const Look playing{true, spaced, true, "kein Match geladen", true, true, false};
+  const Look playing{true, spaced, true, "Anstoß!", true, true, false};
   const Look noMatch{false, "", true, "kein Match geladen", false, false, false};
   const Row rows[] = {
       {"quoted path with blanks", {"\"" + spaced + "\""}, playing, {}},

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <system_error>
 
 #include "ShowError.h"
@@ -75,6 +76,9 @@ constexpr double kHeaderTop = 480;
 constexpr double kFirstRowTop = 720;
 constexpr double kRowStep = 240;
 constexpr double kRowHeight = 255;
+constexpr double kFrameWidth = 6495;
+constexpr double kFrameRightMargin = 45;  // between the frame and the window's right edge, as designed
+constexpr double kTextGap = 60;           // at the least between a text and the next column
 
 const Column kColumns[] = {
     {"Spieler", 120, &MatchStats::lblPlayerName, "SpielerName"}, {"Dribb.", 2040, &MatchStats::lblDribblings, "0 %"},
@@ -82,6 +86,9 @@ const Column kColumns[] = {
     {"Stops", 3840, &MatchStats::lblStops, "0 %"},               {"Schü.", 4440, &MatchStats::lblShots, "0 %"},
     {"Tore", 5160, &MatchStats::lblGoals, "0"},                  {"Kond.", 5880, &MatchStats::lblCondition, "0"},
 };
+
+bool isNameColumn(const Column& column) { return column.labels == &MatchStats::lblPlayerName; }
+double designWidth(const Column& column) { return isNameColumn(column) ? kNameWidth : kValueWidth; }
 
 // Runs one step whose failure is to be ignored.
 template <class F>
@@ -133,25 +140,49 @@ void MatchStats::placeControls() {
   resize(forms::toPixels(kDesignWidth), forms::toPixels(kDesignHeight));
   forms::setGeometry(*Label1, {0, 120, 2175, 255});
   forms::setGeometry(*picField, {0, 360, 2175, 3135});
-  forms::setGeometry(*fmePlayerStats, {2280, 0, 6495, 3495});
+  forms::setGeometry(*fmePlayerStats, {2280, 0, kFrameWidth, 3495});
   forms::setGeometry(*Label10, {105, 165, 1755, 255});
   forms::setGeometry(*cmbTeam, {1920, 120, 3735, 315});
   int c = 0;
   for (const Column& column : kColumns) {
-    const bool name = column.labels == &MatchStats::lblPlayerName;
-    const double width = name ? kNameWidth : kValueWidth;
-    const Qt::Alignment align = (name ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop;
-    forms::Label* header = lblColumnHeader[c++];
-    forms::setGeometry(*header, {column.left, kHeaderTop, width, kRowHeight});
-    header->setAlignment(align);
-    for (int r = 0; r < kTableRows; ++r) {
-      forms::Label* label = (this->*column.labels)[r];
-      forms::setGeometry(*label, {column.left, kFirstRowTop + kRowStep * r, width, kRowHeight});
-      label->setAlignment(align);
-    }
+    const Qt::Alignment align = (isNameColumn(column) ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop;
+    lblColumnHeader[c++]->setAlignment(align);
+    for (forms::Label* label : this->*column.labels) label->setAlignment(align);
   }
+  placeColumns();
   // The window's inner area follows its new size at once, not only when it is next shown.
   if (layout()) layout()->activate();
+}
+
+// A column whose widest shown text needs more room than designed grows by the difference. The name column's room
+// ends a little before the next column begins (they overlap as designed).
+double MatchStats::columnWidth(std::size_t c) const {
+  const Column& column = kColumns[c];
+  double needed = forms::toTwips(lblColumnHeader[c]->sizeHint().width());
+  for (const forms::Label* label : this->*column.labels)
+    if (!label->isHidden()) needed = std::max(needed, forms::toTwips(label->sizeHint().width()));
+  const double room = c + 1 < std::size(kColumns)
+                          ? std::min(designWidth(column), kColumns[c + 1].left - column.left - kTextGap)
+                          : designWidth(column);
+  return designWidth(column) + std::max(0.0, needed - room);
+}
+
+// A wider column moves the columns right of it along; the frame and the window grow with them, so that no value
+// is cut.
+void MatchStats::placeColumns() {
+  double moved = 0;
+  for (std::size_t c = 0; c < std::size(kColumns); ++c) {
+    const Column& column = kColumns[c];
+    const double width = columnWidth(c);
+    const double left = column.left + moved;
+    forms::setGeometry(*lblColumnHeader[c], {left, kHeaderTop, width, kRowHeight});
+    for (int r = 0; r < kTableRows; ++r)
+      forms::setGeometry(*(this->*column.labels)[r], {left, kFirstRowTop + kRowStep * r, width, kRowHeight});
+    moved += width - designWidth(column);
+  }
+  forms::setWidth(*fmePlayerStats, kFrameWidth + moved);
+  const double needed = forms::left(*fmePlayerStats) + forms::width(*fmePlayerStats) + kFrameRightMargin;
+  if (moved > 0 && forms::width(client()) < needed) resize(forms::toPixels(needed), height());
 }
 
 void MatchStats::attachViewer(QWidget* viewer, forms::MenuItem* statsItem) {
@@ -281,6 +312,7 @@ void MatchStats::ShowPlayerStats() {
   } catch (const rt::Error&) {
     ShowError("", 16, "Fehler");
   }
+  placeColumns();
 }
 
 void MatchStats::fillRow(int r, const ClassPlayerMatchStats* player) {

@@ -3,6 +3,7 @@
 // pitch, shaded in green under the pitch markings, and the match counters of one team's first eleven players.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,8 @@ class MatchStats : public forms::Form {
  private:
   void designControls();
   void placeControls();
+  void placeColumns();
+  double columnWidth(std::size_t column) const;
   void placeBesideViewer();
   void picField_Paint();
   void picField_MouseMove(double X, double Y);

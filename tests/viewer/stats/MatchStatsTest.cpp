@@ -259,6 +259,52 @@ TEST_F(MatchStatsWindow, ScreenshotsOfBothTeams) {
   }
 }
 
+// A value label is cut when its text's ink reaches one of its side edges.
+bool inkOnASide(const QImage& label) {
+  const QColor background = probe(label, label.width() / 2, 0);
+  for (int y = 0; y < label.height(); ++y)
+    for (int x : {0, label.width() - 1})
+      if (!near(probe(label, x, y), background, 60)) return true;
+  return false;
+}
+
+TEST_F(MatchStatsWindow, WideValuesWidenTheirColumnsAndTheWindow) {
+  std::vector<statsfixtures::PlayerRow> home = statsfixtures::homeTeam();
+  home[0].condition = 18.0625;
+  home[1].name = "Maximilian Alexander von Hohenzollern-Sigmaringen";
+  home[2].shots = 1234567;
+  const std::vector<statsfixtures::PlayerRow> squads[2] = {home, statsfixtures::awayTeam()};
+  ASSERT_TRUE(stats.ShowBallPosDistribution(statsfixtures::recording(squads, kCells)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&stats));
+  const QImage shot = testing_support::screenshot(stats, "matchstats-wide");
+  EXPECT_EQ(stats.lblCondition[0]->caption(), "18,0625");
+  for (const auto* column : {&stats.lblPlayerName, &stats.lblShots, &stats.lblCondition}) {
+    for (int r : {0, 1, 2}) {
+      SCOPED_TRACE((*column)[r]->caption());
+      forms::Label& label = *(*column)[r];
+      EXPECT_GE(label.width(), label.sizeHint().width());
+      EXPECT_FALSE(inkOnASide(label.grab().toImage())) << "the text is whole";
+    }
+  }
+  const auto right = [](const QWidget& w) { return w.geometry().right(); };
+  EXPECT_LE(stats.lblPlayerName[1]->x() + stats.lblPlayerName[1]->sizeHint().width() + 4, stats.lblDribblings[1]->x())
+      << "the names push the other columns along";
+  EXPECT_LT(right(*stats.lblShots[2]), stats.lblGoals[2]->x());
+  EXPECT_LT(right(*stats.lblCondition[0]), stats.fmePlayerStats->width() - 4) << "inside the frame";
+  EXPECT_LE(right(*stats.fmePlayerStats), stats.client().width()) << "inside the window";
+  EXPECT_EQ(stats.lblColumnHeader[7]->x(), stats.lblCondition[0]->x()) << "headers move with their columns";
+  EXPECT_EQ(stats.lblColumnHeader[7]->width(), stats.lblCondition[0]->width());
+  const QPoint condition = stats.lblCondition[0]->mapTo(&stats, QPoint(0, 0));
+  bool ink = false;
+  for (int x = 0; x < stats.lblCondition[0]->width(); ++x)
+    ink = ink || probe(shot, condition.x() + x, condition.y() + 6).lightness() < 100;
+  EXPECT_TRUE(ink) << "the value is drawn in the window";
+
+  chooseTeam(1);
+  EXPECT_EQ(forms::width(*stats.lblCondition[0]), 495) << "narrow values: the designed widths again";
+  EXPECT_EQ(forms::width(*stats.fmePlayerStats), 6495);
+}
+
 TEST_F(MatchStatsWindow, TheGridFollowsTheWindowsHeightInThePitchsProportions) {
   ASSERT_TRUE(stats.ShowBallPosDistribution(match));
   struct Row {

@@ -1,5 +1,5 @@
 #pragma once
-// What the editor's windows share: the program's one connection to the remote database, the name the user
+// The editor's start-up, and what its windows share: the program's one connection to the remote database, the name the user
 // logged in with, and the selection of list entries by their item data.
 
 #include <cstdint>
@@ -24,3 +24,11 @@ std::int32_t SelectListItem(QWidget& control, std::int32_t value);
 
 // Shows the component's own boxes (its socket error box) as the program's message boxes.
 void InstallComponentMessageBoxes();
+
+// The start-up: the login dialog, the user's team, then the setup list of that team, shown modeless. Returns
+// with the list open (the program then lives as long as it), or with no window open when the login was
+// cancelled, the user has no team or a step failed (shown in the error box).
+void Main();
+
+// The text of the box for a user without a team.
+std::string NoTeamText();

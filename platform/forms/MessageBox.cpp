@@ -108,6 +108,8 @@ int QtMessageBox::show(const MessageRequest& request) {
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
+  // A window disables itself while it waits for a command, and may show a box meanwhile: the box is usable.
+  box.setEnabled(true);
   const int def = defaultAnswer(request.style);
   const int esc = escapeAnswer(request.style);
   std::vector<std::pair<QAbstractButton*, int>> buttons;

@@ -136,3 +136,20 @@ TEST(MessageBox, TextIsNeverTakenAsMarkup) {
   QtMessageBox().show({"<b>Tor</b>", 0, "x"});
   EXPECT_EQ(format, Qt::PlainText);
 }
+
+TEST(MessageBox, StaysUsableOverAWindowDisabledMeanwhile) {
+  QWidget owner;
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  owner.setEnabled(false);
+  ModalDriver driver;
+  bool enabled = false;
+  driver.when("QMessageBox", [&](QWidget& w) {
+    enabled = w.isEnabled();
+    QTest::keyClick(&w, Qt::Key_Return);
+  });
+  EXPECT_EQ(QtMessageBox().show({"Bitte Geduld!", 64, "x"}), answer::Ok);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(driver.pending(), 0u);
+}

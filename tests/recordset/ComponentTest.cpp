@@ -291,7 +291,8 @@ TEST_F(Component, CancelAndBusyThroughTheInterfaces) {
 }
 
 TEST_F(Component, TheTimeoutSettingShortensTheWaitForAnAnswer) {
-  const testing_support::ScopedEnv shortWait{"FV_ZOL_TIMEOUT_MS", "100"};
+  // Long enough for the login's password hashing on a loaded machine, short enough for the silence.
+  const testing_support::ScopedEnv shortWait{"FV_ZOL_TIMEOUT_MS", "1000"};
   const auto timed = zol::clsZolConnection::Create();
   ASSERT_TRUE(timed.SetConnection(url(), "demo", "demo"));
   std::vector<std::int32_t> ends;

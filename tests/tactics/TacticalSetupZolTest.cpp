@@ -227,7 +227,8 @@ TEST_F(TacticalSetupZol, AQueryWithoutAnswerRaisesTheTimeoutOrTheCancel) {
   EXPECT_EQ(cancelled.description(), "The query was cancelled before the server answered.");
   server().clearFault();
 
-  const testing_support::ScopedEnv shortWait{"FV_ZOL_TIMEOUT_MS", "50"};
+  // Long enough for the login's password hashing on a loaded machine, short enough for the silence.
+  const testing_support::ScopedEnv shortWait{"FV_ZOL_TIMEOUT_MS", "1000"};
   const auto timed = zol::clsZolConnection::Create();
   ASSERT_TRUE(timed.SetConnection(url(), "demo", "demo"));
   zolserver::Fault silence;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <dlfcn.h>
 
 #include "EditorFixture.h"
+#include "ErrorOf.h"
+#include "ZolFunctions.h"
 #include "ScopedEnv.h"
 #include "forms/Label.h"
 #include "forms/ListBox.h"
@@ -264,4 +267,61 @@ TEST_F(Startup, CancellingWhileTheLoginWaitsEndsTheDialogOnceTheCallReturnsAndNo
     EXPECT_FALSE(AppZolDB());
     EXPECT_TRUE(boxes.shown().empty());
   }
+}
+
+TEST_F(Startup, TheProgramLivesWhileTheListIsOpenAndEndsWhenItCloses) {
+  run({[&](QWidget& w) {
+    typeLogin(w, "demo", "demo");
+    press(w, "btnLogin");
+  }});
+  QPointer<frmSetupMaint> list = openList();
+  ASSERT_TRUE(list);
+  bool closedByTheList = false;
+  QTimer::singleShot(0, list, [&] {
+    closedByTheList = true;
+    press(*list, "btnExit");
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, qApp, &QCoreApplication::quit);
+  watchdog.start(10000);
+  QApplication::exec();
+  EXPECT_TRUE(closedByTheList);
+  EXPECT_TRUE(watchdog.isActive()) << "the program's loop ended with the list, not by the watchdog";
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(list) << "the list is gone with its window";
+}
+
+TEST_F(Startup, UserTeamIDLooksTheNameUpLiterally) {
+  using namespace std::string_literals;
+  struct Row {
+    const char* name;
+    std::string user;
+    std::int32_t teamID;
+    std::string teamName;
+  };
+  const Row rows[] = {
+      {"demo", "demo", 7, "FC Beispiel"},
+      {"quote and backslash", "O'Brien\\", 9, "Dublin Backslash United"},
+      {"umlaut", "müller", 8, "SV Grün-Weiß Übersee"},
+      {"no team", "arbeitslos", -1, ""},
+      {"a quote that would end the literal", "x' OR UserID='demo", -1, ""},
+      {"a backslash that would escape the closing quote", "demo\\", -1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string teamName = "vorher";
+    EXPECT_EQ(UserTeamID(db, row.user, teamName), row.teamID);
+    EXPECT_EQ(teamName, row.teamName);
+  }
+  // The stand-in server refuses the escaped NUL rather than cutting the name at it.
+  std::string untouched = "vorher";
+  const rt::Error nul = testing_support::errorFrom([&] { UserTeamID(db, "demo\0x"s, untouched); });
+  EXPECT_EQ(nul.description(), "NUL characters are not supported in SQL text.");
+  EXPECT_EQ(untouched, "vorher");
+  failNextRequest();
+  std::string teamName;
+  const rt::Error e = testing_support::errorFrom([&] { UserTeamID(db, "demo", teamName); });
+  EXPECT_EQ(e.number(), static_cast<std::int32_t>(0x800407D8u)) << "a failure passes unchanged";
+  EXPECT_EQ(e.description(), "Lost connection to MySQL server during query");
 }

@@ -365,6 +365,22 @@ TEST_F(SetupList, ARightClickOnTheHeadingSwitchesTeamsOnlyWhenAllowed) {
   EXPECT_EQ(window->lblTeamName->caption(), "verfügbare Taktiken: für FC Beispiel:") << "the heading keeps its text";
   EXPECT_TRUE(boxes.shown().empty());
 
+  // A switch that fails (here the team's row) goes to the error box; the list stays.
+  QObject::disconnect(&window->MenuTeam, &QMenu::aboutToShow, window.get(), nullptr);
+  QObject::connect(&window->MenuTeam, &QMenu::aboutToShow, window.get(), [&] {
+    QTimer::singleShot(0, window.get(), [&] {
+      failNextRequest();
+      window->MenuTeamSwitchTo->item(0).trigger();
+      window->MenuTeam.close();
+    });
+  });
+  QTest::mouseClick(window->lblTeamName, Qt::RightButton, {}, at);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.shown()[0].text.ends_with("\r-2147219496: Lost connection to MySQL server during query"));
+  EXPECT_EQ(boxes.shown()[0].title, "Fehler");
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+  boxes.clear();
+
   deleteRows("SELECT * FROM Team WHERE TeamID<>9");
   QTest::mouseClick(window->lblTeamName, Qt::RightButton);
   EXPECT_EQ(boxes.shown(),

@@ -101,12 +101,12 @@ void frmSetupMaint::connectHandlers() {
 
 void frmSetupMaint::MaintainSetups(std::int32_t iTeamID, std::optional<tactics::DatabaseKind>& iDB,
                                    bool iAllowTeamSwitching, QWidget* iOwnerForm) {
-  if (!iDB)
+  const auto* connection = iDB ? std::get_if<zol::clsZolConnection>(&*iDB) : nullptr;
+  if (!iDB || (connection && !*connection))
     rt::raise(2001, "frmSetupMaint.MaintainSetups()", "MaintainSetups may not be used without specifying a database!");
   try {
-    const zol::clsZolConnection* remote = tactics::remoteConnection(*iDB);
-    if (!remote) rt::raise(2009, "frmSetupMaint.MaintainSetups()", "Database type not (yet) supported!");
-    db_ = *remote;
+    if (!connection) rt::raise(2009, "frmSetupMaint.MaintainSetups()", "Database type not (yet) supported!");
+    db_ = *connection;
     openedByMethod_ = true;
     allowTeamSwitching_ = iAllowTeamSwitching;
     load();

@@ -38,7 +38,7 @@ class frmSetupMaint : public forms::Form {
   ~frmSetupMaint() override;
 
   // Fills the window for the team and shows it: modeless without an owner (returning at once), modal with
-  // one. No database: 2001, raised to the caller; a failure afterwards (another kind of database, the team
+  // one. No database (also an empty connection): 2001, raised to the caller; a failure afterwards (another kind of database, the team
   // missing, a failed query) goes to the error box and the window unloads. iDB is handed back unchanged.
   void MaintainSetups(std::int32_t iTeamID, std::optional<tactics::DatabaseKind>& iDB,
                       bool iAllowTeamSwitching = false, QWidget* iOwnerForm = nullptr);

@@ -311,11 +311,13 @@ TEST_F(SetupList, OpensOnlyThroughMaintainSetupsAndOnlyOnTheRemoteDatabase) {
     EXPECT_TRUE(boxes.shown()[0].text.ends_with("\r" + row.technical)) << boxes.shown()[0].text;
     EXPECT_FALSE(list.isVisible());
   }
-  frmSetupMaint list;
-  std::optional<tactics::DatabaseKind> none;
-  const rt::Error e = testing_support::errorFrom([&] { list.MaintainSetups(7, none); });
-  EXPECT_EQ(e.number(), 2001);
-  EXPECT_EQ(e.description(), "MaintainSetups may not be used without specifying a database!");
+  std::optional<tactics::DatabaseKind> nones[] = {std::nullopt, tactics::DatabaseKind(zol::clsZolConnection())};
+  for (auto& none : nones) {
+    frmSetupMaint list;
+    const rt::Error e = testing_support::errorFrom([&] { list.MaintainSetups(7, none); });
+    EXPECT_EQ(e.number(), 2001);
+    EXPECT_EQ(e.description(), "MaintainSetups may not be used without specifying a database!");
+  }
 }
 
 TEST_F(SetupList, WithAnOwnerItIsModalAndReturnsWhenClosed) {

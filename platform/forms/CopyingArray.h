@@ -1,6 +1,6 @@
 #pragma once
 // A control array whose further elements are made as hidden copies of element 0: place and size (in twips),
-// colours, font, caption, alignment, tooltip and enabled state. Handlers come through wire, which connects an
+// colours, font, caption, alignment, tooltip, tag and enabled state. Handlers come through wire, which connects an
 // element's events for its index: it runs for element 0 at once and for every element made later.
 
 #include <QWidget>
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ControlArray.h"
+#include "Tag.h"
 #include "Twips.h"
 
 namespace forms {
@@ -17,6 +18,7 @@ std::unique_ptr<T> copyOfControl(const T& from) {
   auto to = std::make_unique<T>(from.parentWidget());
   to->hide();
   to->setAttribute(Qt::WA_TranslucentBackground, from.testAttribute(Qt::WA_TranslucentBackground));
+  to->setAttribute(Qt::WA_NoSystemBackground, from.testAttribute(Qt::WA_NoSystemBackground));
   to->setAutoFillBackground(from.autoFillBackground());
   to->setPalette(from.palette());
   to->setFont(from.font());
@@ -27,6 +29,7 @@ std::unique_ptr<T> copyOfControl(const T& from) {
   if constexpr (requires { to->autoSize(from.autoSize()); }) to->autoSize(from.autoSize());
   if constexpr (requires { to->BackColor(from.BackColor()); }) to->BackColor(from.BackColor());
   if constexpr (requires { to->ForeColor(from.ForeColor()); }) to->ForeColor(from.ForeColor());
+  tag(*to, tag(from));
   setGeometry(*to, geometry(from));
   return to;
 }

@@ -32,6 +32,7 @@ QColor Label::backColor() const { return autoFillBackground() ? palette().color(
 
 void Label::backColor(const QColor& color) {
   setAttribute(Qt::WA_TranslucentBackground, false);
+  setAttribute(Qt::WA_NoSystemBackground, false);  // which the translucency had set
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, color);

@@ -44,7 +44,8 @@ void TextBox::text(const std::string& value) {
 
 // A window losing the activation or a menu opening moves no focus between controls: nothing is validated.
 bool TextBox::eventFilter(QObject* watched, QEvent* e) {
-  if (watched != &editor() || e->type() != QEvent::FocusOut) return false;
+  // Nor does a box losing the focus because it is being disabled.
+  if (watched != &editor() || e->type() != QEvent::FocusOut || !editor().isEnabled()) return false;
   const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
     return false;

@@ -1,0 +1,291 @@
+#pragma once
+// The tactics editor's main window: edits one squad setup of one team on a drawn pitch, with the position and
+// bench lists, the set-piece takers, the distance sliders and the setup's name and description. It works on the
+// remote database (a connection) or on a local database (perhaps with a connection beside it).
+//
+// One object serves the whole program run; its controls are made afresh each time the window loads, so every
+// opening starts from the design. Controls and their handlers are therefore made in the design and connect
+// functions (designWindow and the design... and connect... functions of each source), never kept across loads.
+
+#include <QColor>
+#include <QMenu>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ClassFieldPresentation.h"
+#include "ClassSquadSetup.h"
+#include "DatabaseKind.h"
+#include "SetupBackup.h"
+#include "SetupCollections.h"
+#include "ZolClient.h"
+#include "forms/CommandButton.h"
+#include "forms/ControlArray.h"
+#include "forms/Form.h"
+#include "forms/Frame.h"
+#include "forms/Label.h"
+#include "forms/MenuItem.h"
+#include "forms/OptionButton.h"
+#include "forms/Picture.h"
+#include "forms/PictureBox.h"
+#include "forms/Slider.h"
+#include "forms/StatusBar.h"
+#include "forms/TextBox.h"
+#include "runtime/Event.h"
+
+class TeamSetup : public forms::Form {
+ public:
+  TeamSetup();
+  ~TeamSetup() override;
+
+  // The window's only entry: edits iSquadSetup (none: a new setup of the team) and returns once the window has
+  // closed. iSquadSetup then holds the edited setup when the user left with OK ("Speichern"), or one uploaded
+  // meanwhile; otherwise the setup is put back as it was and iSquadSetup keeps what the caller passed.
+  // iDB none: 2001; a database of another kind: 2009. Later failures go to the error box.
+  void EditSetup(const std::optional<tactics::DatabaseKind>& iDB, std::shared_ptr<ClassSquadSetup>& iSquadSetup,
+                 std::int32_t iTeamID = -1, const std::string& iTeamName = {},
+                 const zol::clsZolConnection& iZolDB = {});
+
+  // The window's state.
+  bool FormCalledViaEditSetup = false;
+  std::string FormFileName;
+  std::shared_ptr<dao::Database> FormDB;
+  std::int32_t FormTeamID = -1;
+  std::string FormTeamName;
+  std::shared_ptr<ClassSquadSetup> FormSquadSetup;
+  std::unique_ptr<ClassFieldPresentation> FormFieldPresentation;
+  bool FormResultOK = false;
+  std::string MenuPlayerID;
+  std::string DraggedPlayerID;
+  std::int32_t HighlightedRow = -1;
+  QWidget* DragSource = nullptr;
+  QColor NormalRowColor;
+  double DragOffsetX = 0;
+  double DragOffsetY = 0;
+  std::optional<tactics::SetupBackup> FormSetupBackup;
+  // Set through setFormZolDB, which also connects or drops the window's handlers of its events.
+  zol::clsZolConnection FormZolDB;
+  std::optional<tactics::PosCollection> CopyBuffer;
+  std::optional<tactics::MirrorSettings> MirrorSettings;
+  std::optional<tactics::PosToCopyCollection> PosToCopyCollection;
+  QColor HighlightColor;
+  std::string LoginPassword;
+
+  // Controls.
+  forms::Label* lblMasterData;
+  forms::Label* lblSetupName;
+  forms::TextBox* txtSetupName;
+  forms::Label* lblSetupDescription;
+  forms::TextBox* txtSetupDescription;
+  forms::Label* lblDefaultLineUp;
+  forms::PictureBox* picPlayers;
+  forms::Label* lblSubstitutes;
+  forms::PictureBox* picSubstitutes;
+  forms::Label* lblTacticalSettings;
+  forms::Frame* fmePossession;
+  forms::OptionButton* optSelfPoss;
+  forms::OptionButton* optOppPoss;
+  forms::Frame* fmeFormation;
+  forms::CommandButton* btnCopy;
+  forms::CommandButton* btnPaste;
+  forms::CommandButton* btnPasteSpecial;
+  forms::CommandButton* btnExtFunc;
+  forms::CommandButton* comRestoreOriginal;
+  forms::PictureBox* PicField;
+  forms::CommandButton* ComOK;
+  forms::CommandButton* ComCancel;
+  forms::StatusBar* sbrStatus;
+
+  // The pitch: position icon i stands for position i + 1.
+  std::unique_ptr<forms::ControlArray<forms::Picture>> NumberIcon;
+  forms::PictureBox* BallIcon;
+
+  // Position row i shows position i + 1.
+  static constexpr int kRows = 11;
+  std::array<forms::Picture*, kRows> NrIcon{};
+  std::array<forms::Label*, kRows> LabelPlayer{};
+  std::array<forms::Label*, kRows> FitnessLabel{};
+  std::array<forms::Label*, kRows> TeamSkillLabel{};
+  std::array<forms::Label*, kRows> OffensiveLabel{};
+  std::array<forms::Label*, kRows> BallControlLabel{};
+  std::array<forms::Label*, kRows> DefensiveLabel{};
+  std::array<forms::Label*, kRows> GoalieLabel{};
+  // The bench rows: seven arrays with the same indexes.
+  using LabelArray = forms::ControlArray<forms::Label>;
+  std::unique_ptr<LabelArray> LabelSubstPlayer;
+  std::unique_ptr<LabelArray> FitnessSubstLabel;
+  std::unique_ptr<LabelArray> TeamSkillSubstLabel;
+  std::unique_ptr<LabelArray> OffensiveSubstLabel;
+  std::unique_ptr<LabelArray> BallControlSubstLabel;
+  std::unique_ptr<LabelArray> DefensiveSubstLabel;
+  std::unique_ptr<LabelArray> GoalieSubstLabel;
+
+  // Set-piece takers: button i (1..10) of a column stands for position i + 1; index 0 is unused.
+  using TakerButtons = std::array<forms::OptionButton*, 11>;
+  forms::Label* lblKickOff;
+  forms::Label* lblCorner;
+  QWidget* picKickOff1;
+  QWidget* picKickOff2;
+  QWidget* picCornerLeft;
+  QWidget* picCornerRight;
+  TakerButtons optKickOff1{};
+  TakerButtons optKickOff2{};
+  TakerButtons optCornerLeft{};
+  TakerButtons optCornerRight{};
+  std::array<forms::Picture*, kRows> picTakerNumber{};
+  // Distances.
+  forms::Label* lblPassLengthCaption;
+  forms::Label* lblPassLength;
+  forms::Slider* SliderPassLength;
+  forms::Label* lblMaxShotDistCaption;
+  forms::Label* lblMaxShotDist;
+  forms::Slider* SliderMaxShotDist;
+
+  // Menus.
+  QMenu* MenuSetupMenu;
+  QMenu* MenuInternetMenu;
+  QMenu* MenuFileMenu;
+  QMenu* MenuEditMenu;
+  QMenu* MenuEditPasteExtMenu;
+  QMenu* MenuEditExtFuncMenu;
+  QMenu* MenuHelpMenu;
+  std::unique_ptr<QMenu> MenuPlayerMenu;  // opened as a popup, never in the bar
+  std::unique_ptr<forms::MenuItem> MenuSetup;
+  std::unique_ptr<forms::MenuItem> MenuSetupCreate;
+  QAction* MenuSetupSep1;
+  std::unique_ptr<forms::MenuItem> MenuInternet;
+  std::unique_ptr<forms::MenuItem> MenuInternetDownload;
+  std::unique_ptr<forms::MenuItem> MenuInternetUpload;
+  QAction* MenuSetupSep2;
+  std::unique_ptr<forms::MenuItem> MenuFile;
+  std::unique_ptr<forms::MenuItem> MenuFileLoad;
+  std::unique_ptr<forms::MenuItem> MenuFileSave;
+  QAction* MenuSetupSep3;
+  std::unique_ptr<forms::MenuItem> MenuExit;
+  std::unique_ptr<forms::MenuItem> MenuEdit;
+  std::unique_ptr<forms::MenuItem> MenuEditCopy;
+  std::unique_ptr<forms::MenuItem> MenuEditPaste;
+  std::unique_ptr<forms::MenuItem> MenuEditPasteExt;
+  std::unique_ptr<forms::MenuItem> MenuEditPasteSelective;
+  std::unique_ptr<forms::MenuItem> MenuEditPasteAll;
+  std::unique_ptr<forms::MenuItem> MenuEditExtFunc;
+  std::unique_ptr<forms::MenuItem> MenuMirrorBallPos;
+  std::unique_ptr<forms::MenuItem> MenuExtFuncBlank;
+  std::unique_ptr<forms::MenuItem> MenuCopyDefToOff;
+  std::unique_ptr<forms::MenuItem> MenuCopyOffToDef;
+  std::unique_ptr<forms::MenuItem> MenuPlayer;
+  std::unique_ptr<forms::MenuItem> MenuPlayerChangeNumber;
+  std::unique_ptr<forms::MenuItem> MenuHelp;
+  std::unique_ptr<forms::MenuItem> MenuInfo;
+  QAction* MenuHelpSep;
+
+  // The skill colour of a value: red at 0, yellow at 0.5, green at 1; values beyond count as the nearest end.
+  static QColor SkillColor(double v);
+  // The ball's place on the pitch in relative coordinates, and the possession side shown.
+  double relBallX() const;
+  double relBallY() const;
+  bool ownPossession() const { return optSelfPoss->value(); }
+  // The clock that times an upload; tests replace it.
+  std::function<std::chrono::steady_clock::time_point()> uploadClock = [] { return std::chrono::steady_clock::now(); };
+  // True while a command of the window waits for the server.
+  bool waitingForServer() const { return serverWaits_ > 0; }
+
+ protected:
+  void formLoad() override;
+  void formResize() override;
+  void formQueryUnload(bool& cancel, forms::UnloadMode mode) override;
+  void formUnload() override;
+
+ private:
+  // While alive: the window's controls and menus refuse input, the hourglass shows and closing is refused.
+  class ServerWait {
+   public:
+    explicit ServerWait(TeamSetup& window);
+    ~ServerWait();
+    ServerWait(const ServerWait&) = delete;
+    ServerWait& operator=(const ServerWait&) = delete;
+
+   private:
+    TeamSetup& window_;
+  };
+
+  // Layout: the controls and menus in their design states, made afresh.
+  void designWindow();
+  void discardWindow();
+  void designLeftColumn();
+  void designMiddleColumn();
+  void designButtons();
+  void designDistances();
+  void designMenus();
+  void designSetupMenu();
+  void designEditMenu();
+  void connectHandlers();
+
+  // State, closing and the buttons.
+  void setFormZolDB(const zol::clsZolConnection& connection);
+  void MenuSetupCreate_Click();
+  void ComOK_Click();
+  void ComCancel_Click();
+  void comRestoreOriginal_Click();
+  void txtSetupName_Validate(bool& cancel);
+  void txtSetupDescription_Validate(bool& cancel);
+  // What the name and description boxes hold goes into the setup, as their validation does.
+  void takeSetupTexts();
+  void FormZolDB_Progress();
+  void FormZolDB_StopDataTransfer(std::int32_t ErrNumber, const std::string& ErrDescription);
+  void status(const std::string& text) { sbrStatus->text(text); }
+
+  // The whole-window refresh.
+  void ClearEditor();
+  void ShowSquadSetup();
+  void showEmptySetup();
+  void showLoadedSetup();
+  void enableSetupControls(bool on);
+
+  // The pitch.
+  void designPitch();
+  void CreateNumberIcons();
+  void NumberIcon_Paint(int index);
+  void ShowFormation(double iRelBallPosX, double iRelBallPosY, bool iOwnPossession);
+  void centreBall();
+
+  // The position and bench lists.
+  void designPositionRows();
+  void designBenchRows();
+  std::array<forms::Label*, 6> positionSkillLabels(int row) const;
+  std::array<forms::Label*, 6> benchSkillLabels(int row) const;
+  void ShowSkillLabels(int row, bool onBench, const ClassPlayerFile* player);
+  void ShowPositionPlayer(const ClassPlayerFile* player, int position);
+  void AddSubstitute(const std::shared_ptr<ClassPlayerFile>& player);
+  void ClearSubstitutes();
+  void writeBenchRow(int row, const ClassPlayerFile& player);
+  void copyBenchRow(int from, int to);
+  void showBenchRow(int row, bool visible);
+
+  // Set-piece takers, possession and distances.
+  void designTakers();
+  void connectTakerHandlers();
+  void showTakers();
+  void possession_Click();
+  void showSliderValue(forms::Slider& slider, forms::Label& label);
+  // A stored distance beyond the slider's range puts the slider at the nearest end and the label at the value.
+  void showDistance(forms::Slider& slider, forms::Label& label, std::int32_t metres);
+  void SliderPassLength_Click();
+  void SliderMaxShotDist_Click();
+
+  // The login check and the upload.
+  bool EnsureLogin(const std::string& notice);
+  void MenuInternetUpload_Click();
+  void upload();
+
+  bool designFresh_ = true;
+  int serverWaits_ = 0;
+  // The setup object an upload stored while the window was open.
+  std::shared_ptr<ClassSquadSetup> uploadedSetup_;
+  rt::ScopedConnection progressConnection_;
+  rt::ScopedConnection stopConnection_;
+};

@@ -1,0 +1,89 @@
+// The whole-window refresh: emptying the window, and showing everything of the setup being edited.
+
+#include "TeamSetup.h"
+#include "forms/Tag.h"
+
+void TeamSetup::ClearEditor() {
+  for (int i = 0; i < kRows; ++i) {
+    LabelPlayer[i]->show();
+    LabelPlayer[i]->setEnabled(true);
+    LabelPlayer[i]->caption("");
+    forms::tag(*LabelPlayer[i], "");
+    NrIcon[i]->show();
+    NrIcon[i]->setEnabled(true);
+  }
+  for (int i : NumberIcon->indexes()) {
+    forms::Picture& icon = NumberIcon->item(i);
+    icon.hide();
+    icon.setEnabled(true);
+    icon.setToolTip({});
+    forms::tag(icon, "");
+  }
+  FormSquadSetup.reset();
+  FormSetupBackup.reset();
+  FormTeamID = -1;
+  DraggedPlayerID.clear();
+  DragSource = nullptr;
+  ClearSubstitutes();
+  centreBall();
+}
+
+void TeamSetup::ShowSquadSetup() {
+  setWindowTitle(QString::fromStdString("Mannschaftstaktik für " + FormTeamName));
+  if (FormSquadSetup)
+    showLoadedSetup();
+  else
+    showEmptySetup();
+}
+
+void TeamSetup::showEmptySetup() {
+  FormTeamID = -1;
+  FormTeamName.clear();
+  for (QWidget* w : {static_cast<QWidget*>(btnCopy), static_cast<QWidget*>(btnExtFunc)}) w->setEnabled(false);
+  MenuEditCopy->enabled(false);
+  MenuEditExtFunc->enabled(false);
+  txtSetupName->text("");
+  txtSetupDescription->text("");
+  SliderMaxShotDist->setValue(25);
+  SliderPassLength->setValue(35);
+  enableSetupControls(false);
+  BallIcon->hide();
+  fmePossession->setEnabled(false);
+  for (int i = 0; i < kRows; ++i) {
+    ShowSkillLabels(i, false, nullptr);
+    ShowPositionPlayer(nullptr, i + 1);
+  }
+  ClearSubstitutes();
+}
+
+void TeamSetup::showLoadedSetup() {
+  const ClassSquadSetup& setup = *FormSquadSetup;
+  FormTeamID = setup.TeamID();
+  FormTeamName = setup.TeamName();
+  for (QWidget* w : {static_cast<QWidget*>(btnCopy), static_cast<QWidget*>(btnExtFunc)}) w->setEnabled(true);
+  MenuEditCopy->enabled(true);
+  MenuEditExtFunc->enabled(true);
+  MenuInternet->visible(FormZolDB && FormDB);
+  txtSetupName->text(setup.TacticalSetup()->Name());
+  txtSetupDescription->text(setup.TacticalSetup()->Description());
+  showDistance(*SliderMaxShotDist, *lblMaxShotDist, setup.MaxShootingDistance());
+  showDistance(*SliderPassLength, *lblPassLength, setup.MaxPassLength());
+  enableSetupControls(true);
+  BallIcon->show();
+  fmePossession->setEnabled(true);
+  for (int i = 0; i < setup.AllowedPlayers() && i < kRows; ++i) {
+    ShowSkillLabels(i, false, nullptr);
+    ShowPositionPlayer(setup.GetPositionPlayer(static_cast<std::int16_t>(i + 1)).get(), i + 1);
+  }
+  ClearSubstitutes();
+  for (const auto& player : setup.Substitutes()) AddSubstitute(player);
+  showTakers();
+  ShowFormation(relBallX(), relBallY(), optSelfPoss->value());
+}
+
+void TeamSetup::enableSetupControls(bool on) {
+  for (QWidget* w : {static_cast<QWidget*>(PicField), static_cast<QWidget*>(picPlayers),
+                     static_cast<QWidget*>(picSubstitutes), picCornerLeft, picCornerRight, picKickOff1, picKickOff2,
+                     static_cast<QWidget*>(SliderMaxShotDist), static_cast<QWidget*>(SliderPassLength)})
+    w->setEnabled(on);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The editor window for tests: a TeamSetup opened on a stored setup of zolserver's demo team 7 (remote mode,
+// logged in as demo) or on the local demo database (local mode, with or without a connection), with the test's
+// step run once the window shows; the boxes, the login dialog and the settings as EditorTest has them.
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ClassSquadSetup.h"
+#include "EditorFixture.h"
+#include "LocalDemo.h"
+#include "TeamSetup.h"
+#include "dao/Database.h"
+
+namespace editor_test {
+
+class TeamSetupFixture : public EditorTest {
+ public:
+  // The fixture's connection is logged in as demo, the manager of team 7.
+  void SetUp() override {
+    EditorTest::SetUp();
+    LoggedInUserName("demo");
+  }
+  void TearDown() override {
+    EXPECT_TRUE(driver.unexpected().empty()) << driver.unexpected().front();
+    EXPECT_EQ(driver.pending(), 0u) << "a step never ran";
+    EditorTest::TearDown();
+  }
+
+  // A stored setup of team 7 loaded as the setup list loads it.
+  std::shared_ptr<ClassSquadSetup> demoSetup(std::int32_t setupNo = 1) {
+    auto setup = std::make_shared<ClassSquadSetup>();
+    setup->LoadFromZolRec(db, 7, setupNo, 0);
+    return setup;
+  }
+  // The local demo database, made on first use; team 1's standard setup from it.
+  const std::shared_ptr<dao::Database>& localDatabase() {
+    if (!local_) local_ = demo::createLocalDemoDatabase(files_.file("local.db"));
+    return local_;
+  }
+  std::shared_ptr<ClassSquadSetup> localSetup() {
+    auto setup = std::make_shared<ClassSquadSetup>();
+    setup->LoadStandardSetupFromDB(*localDatabase(), demo::kTeamWithSetups);
+    return setup;
+  }
+
+  // Opens the window in remote mode (on the fixture's connection) and runs the step once it shows; the step
+  // must close the window. Returns what the caller's variable holds afterwards.
+  std::shared_ptr<ClassSquadSetup> editRemote(std::shared_ptr<ClassSquadSetup> setup,
+                                              std::function<void(TeamSetup&)> step) {
+    whenShown(step);
+    window.EditSetup(tactics::DatabaseKind(db), setup, 7, "FC Beispiel");
+    return setup;
+  }
+  // The same in local mode, with zolDB beside the local database (or none).
+  std::shared_ptr<ClassSquadSetup> editLocal(std::shared_ptr<ClassSquadSetup> setup,
+                                             const zol::clsZolConnection& zolDB,
+                                             std::function<void(TeamSetup&)> step) {
+    whenShown(step);
+    window.EditSetup(tactics::DatabaseKind(localDatabase()), setup, demo::kTeamWithSetups, "FC Vastrel 04", zolDB);
+    return setup;
+  }
+
+  // Runs the step from inside the window's modal loop once it shows. (The modal driver, which expects the window,
+  // waits for an activation, which the offscreen platform gives a window only the first time it shows.)
+  void whenShown(std::function<void(TeamSetup&)> step) {
+    driver.when("TeamSetup", [](QWidget&) {});
+    auto* poll = new QTimer(&window);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, &window, [this, poll, step] {
+      if (!window.isVisible() || window.isHidden()) return;
+      poll->stop();
+      poll->deleteLater();
+      QApplication::setActiveWindow(&window);  // as the user's window is, for keys and the focus
+      step(window);
+    });
+    poll->start();
+  }
+
+  // The texts of the boxes shown so far, one per line, and then forgotten.
+  std::string takeBoxes() {
+    std::string out;
+    for (const auto& box : boxes.shown())
+      out += box.text + " [" + std::to_string(box.style) + ", " + box.title + "]\n";
+    boxes.clear();
+    return out;
+  }
+
+  TeamSetup window;
+
+ private:
+  testing_support::TempDir files_;
+  std::shared_ptr<dao::Database> local_;
+};
+
+}  // namespace editor_test

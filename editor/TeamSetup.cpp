@@ -2,6 +2,7 @@
 
 #include "ShowError.h"
 #include "forms/MessageBox.h"
+#include "forms/PopupMenu.h"
 #include "forms/Twips.h"
 #include "forms/Unhandled.h"
 #include "runtime/Error.h"
@@ -106,6 +107,8 @@ void TeamSetup::connectHandlers() {
   comRestoreOriginal->Click.connect([this] { comRestoreOriginal_Click(); });
   btnCopy->Click.connect([this] { MenuEditCopy->Click(); });
   btnPaste->Click.connect([this] { MenuEditPaste->Click(); });
+  btnPasteSpecial->Click.connect([this] { forms::popupMenu(*MenuEditPasteExtMenu, forms::popup::CenterAlign); });
+  btnExtFunc->Click.connect([this] { forms::popupMenu(*MenuEditExtFuncMenu, forms::popup::CenterAlign); });
   txtSetupName->Validate.connect([this](bool& cancel) { txtSetupName_Validate(cancel); });
   txtSetupDescription->Validate.connect([this](bool& cancel) { txtSetupDescription_Validate(cancel); });
   MenuSetupCreate->Click.connect([this] { MenuSetupCreate_Click(); });

@@ -71,7 +71,8 @@ case "${1:-}" in
     fi
     FV_REGISTRY_DIR="$demo_registry" "$FV_BUILD/tools/fvsetting/fvsetting" ZolConnectionPath "$address/zol/"
     echo "zolserver serves the demo database on $address."
-    echo "FVTeamSetup: log in as demo with the password demo (team 7 \"FC Beispiel\"); close the setup list to end the demo."
+    echo "FVTeamSetup: log in as demo with the password demo (team 7 \"FC Beispiel\"); a double click on a setup opens it"
+    echo "in the editor window; close the setup list to end the demo."
     FV_REGISTRY_DIR="$demo_registry" fv_run_gui "$FV_BUILD/editor/FVTeamSetup"
     ;;
   *)

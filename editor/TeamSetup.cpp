@@ -1,5 +1,8 @@
 #include "TeamSetup.h"
 
+#include <QCoreApplication>
+#include <utility>
+
 #include "ShowError.h"
 #include "forms/MessageBox.h"
 #include "forms/PopupMenu.h"
@@ -16,7 +19,20 @@ bool holdsNoDatabase(const tactics::DatabaseKind& db) {
   return false;
 }
 
+TeamSetup*& instance() {
+  static TeamSetup* window = nullptr;
+  return window;
+}
+
 }  // namespace
+
+TeamSetup& TeamSetupWindow() {
+  if (!instance()) {
+    instance() = new TeamSetup;
+    qAddPostRoutine([] { delete std::exchange(instance(), nullptr); });
+  }
+  return *instance();
+}
 
 TeamSetup::TeamSetup() {
   setObjectName(QStringLiteral("TeamSetup"));

@@ -37,6 +37,10 @@
 #include "forms/TextBox.h"
 #include "runtime/Event.h"
 
+class TeamSetup;
+// The program's one editor window, made on first use; it goes when the application object goes.
+TeamSetup& TeamSetupWindow();
+
 class TeamSetup : public forms::Form {
  public:
   TeamSetup();

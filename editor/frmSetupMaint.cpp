@@ -3,6 +3,7 @@
 #include "ClassSquadSetup.h"
 #include "EditorIcons.h"
 #include "ShowError.h"
+#include "TeamSetup.h"
 #include "ZolRecord.h"
 #include "basAppMain.h"
 #include "forms/CommandButton.h"
@@ -35,9 +36,9 @@ void showError() { ShowError("", forms::style::Critical, "Fehler"); }
 }  // namespace
 
 frmSetupMaint::SetupEditor& frmSetupMaint::EditSetup() {
-  static SetupEditor editor = [](const zol::clsZolConnection&, std::shared_ptr<ClassSquadSetup>&, std::int32_t,
-                                 const std::string&) {
-    rt::raise(2009, "frmSetupMaint", "The editor window is not available in this build.");
+  static SetupEditor editor = [](const zol::clsZolConnection& db, std::shared_ptr<ClassSquadSetup>& setup,
+                                 std::int32_t teamID, const std::string& teamName) {
+    TeamSetupWindow().EditSetup(tactics::DatabaseKind(db), setup, teamID, teamName);
   };
   return editor;
 }

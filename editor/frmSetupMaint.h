@@ -28,8 +28,8 @@ class frmSetupMaint : public forms::Form {
  public:
   // Where create and edit open the editor window: it edits the squad setup of the team (none: it makes a new
   // one) and returns when the window closes, with setup holding what the user saved (a new setup only when
-  // he saved it) and otherwise the state before editing. Tests put their own in place. The default refuses
-  // with 2009 while the program has no editor window; wiring TeamSetup::EditSetup in replaces it.
+  // he saved it) and otherwise the state before editing. It is the program's editor window (TeamSetup); tests of
+  // the list alone put their own in place.
   using SetupEditor = std::function<void(const zol::clsZolConnection& db, std::shared_ptr<ClassSquadSetup>& setup,
                                          std::int32_t teamID, const std::string& teamName)>;
   static SetupEditor& EditSetup();

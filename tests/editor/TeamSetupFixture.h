@@ -17,6 +17,22 @@
 
 namespace editor_test {
 
+// Runs the step from inside the window's modal loop once it shows. (The modal driver, which expects the window,
+// waits for an activation, which the offscreen platform gives a window only the first time it shows.)
+inline void whenShown(forms::ModalDriver& driver, TeamSetup& window, std::function<void(TeamSetup&)> step) {
+  driver.when("TeamSetup", [](QWidget&) {});
+  auto* poll = new QTimer(&window);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, step] {
+    if (!window.isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    QApplication::setActiveWindow(&window);  // as the user's window is, for keys and the focus
+    step(window);
+  });
+  poll->start();
+}
+
 class TeamSetupFixture : public EditorTest {
  public:
   // The fixture's connection is logged in as demo, the manager of team 7.
@@ -64,21 +80,7 @@ class TeamSetupFixture : public EditorTest {
     return setup;
   }
 
-  // Runs the step from inside the window's modal loop once it shows. (The modal driver, which expects the window,
-  // waits for an activation, which the offscreen platform gives a window only the first time it shows.)
-  void whenShown(std::function<void(TeamSetup&)> step) {
-    driver.when("TeamSetup", [](QWidget&) {});
-    auto* poll = new QTimer(&window);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, &window, [this, poll, step] {
-      if (!window.isVisible() || window.isHidden()) return;
-      poll->stop();
-      poll->deleteLater();
-      QApplication::setActiveWindow(&window);  // as the user's window is, for keys and the focus
-      step(window);
-    });
-    poll->start();
-  }
+  void whenShown(std::function<void(TeamSetup&)> step) { editor_test::whenShown(driver, window, std::move(step)); }
 
   // The texts of the boxes shown so far, one per line, and then forgotten.
   std::string takeBoxes() {

@@ -165,6 +165,12 @@ TEST_F(TeamSetupRefresh, WithoutASetupTheWindowIsEmptyAndDisabled) {
     EXPECT_FALSE(w.MenuEditExtFunc->enabled());
     EXPECT_TRUE(w.txtSetupName->isEnabled());
     EXPECT_EQ(w.mousePointer(), 0);
+    // Without a setup the fields store nothing and the restore does nothing.
+    w.txtSetupName->setFocus();
+    QTest::keyClicks(&w.txtSetupName->editor(), "Name");
+    QTest::keyClick(&w.txtSetupName->editor(), Qt::Key_Tab);
+    w.comRestoreOriginal->setEnabled(true);
+    QTest::mouseClick(w.comRestoreOriginal, Qt::LeftButton);
     QTest::mouseClick(w.ComOK, Qt::LeftButton);
   });
   EXPECT_EQ(result, nullptr);

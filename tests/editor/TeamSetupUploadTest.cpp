@@ -261,3 +261,81 @@ TEST_F(TeamSetupUpload, ASetupUploadedMeanwhileIsHandedBackWhenTheWindowClosesWi
   EXPECT_EQ(result->TacticalSetup()->Name(), "Hochgeladen") << "the uploaded state";
   EXPECT_EQ(storedName(1), "Hochgeladen");
 }
+
+TEST_F(TeamSetupUpload, ARefusedOrDroppedUploadKeepsTheChangesAndTheNextTryCompletes) {
+  struct Row {
+    const char* name;
+    zolserver::Fault::Kind kind;
+    const char* status;
+  };
+  const Row rows[] = {
+      {"refused", zolserver::Fault::Kind::ErrorAnswer, "Fehler: Lost connection"},
+      {"dropped", zolserver::Fault::Kind::CloseWithoutAnswer, "Fehler: "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    quarterSecondUploads();
+    auto setup = demoSetup(1);
+    const std::string name = std::string("Nach ") + row.name;
+    editRemote(setup, [&](TeamSetup& w) {
+      type(*w.txtSetupName, name);
+      zolserver::Fault f;
+      f.kind = row.kind;
+      f.text = "Lost connection to MySQL server during query";
+      f.requests = 1;
+      server().setFault(f);
+      QTest::mouseClick(w.ComOK, Qt::LeftButton);
+      ASSERT_FALSE(boxes.shown().empty());
+      EXPECT_EQ(boxes.shown().back().title, "Fehler");
+      EXPECT_TRUE(w.sbrStatus->text().starts_with(row.status)) << w.sbrStatus->text();
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(w.FormSquadSetup->Changed());
+      EXPECT_EQ(w.mousePointer(), 0);
+      EXPECT_TRUE(w.client().isEnabled());
+      boxes.clear();
+      QTest::mouseClick(w.ComOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(takeBoxes(), "Upload dauerte 0.25 Sekunden. [0, FVTeamSetup]\n"
+                           "Die Taktik wurde auf dem Server gespeichert. [64, FVTeamSetup]\n");
+    EXPECT_EQ(storedName(1), name);
+  }
+}
+
+TEST_F(TeamSetupUpload, AFailedLoginCheckBeforeANewSetupLeavesTheWindowEmptyWithTheDefaultPointer) {
+  std::shared_ptr<ClassSquadSetup> none;
+  int hourglass = 0;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] { hourglass = std::max(hourglass, window.mousePointer()); });
+  driver.when("frmLogin", [&](QWidget& dialog) {
+    editor_test::typeLogin(dialog, "demo", "demo");
+    zolserver::Fault f;
+    f.kind = zolserver::Fault::Kind::ErrorAnswer;
+    f.text = "Session expired";
+    f.script = "ExecuteQuery.php";
+    f.requests = 1;
+    f.pause = 30ms;
+    server().setFault(f);
+    sampler.start(1);
+    editor_test::press(dialog, "btnLogin");
+  });
+  editLocal(none, {}, [&](TeamSetup& w) {
+    sampler.stop();
+    EXPECT_EQ(w.txtSetupName->text(), "");
+    EXPECT_EQ(w.sbrStatus->text(), "Fehler: Session expired");
+    EXPECT_EQ(w.mousePointer(), 0);
+    w.ComCancel->click();
+  });
+  EXPECT_EQ(hourglass, 11) << "the hourglass while the check waited";
+  EXPECT_EQ(takeBoxes(),
+            "Es ist ein Fehler aufgetreten.\r\rTechnische Informationen:\r-2147219496: Session expired [16, Fehler]\n");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TeamSetupUpload, TheWindowHearsTheConnectionOnlyWhileItIsOpen) {
+  editRemote(demoSetup(1), [&](TeamSetup& w) { w.ComCancel->click(); });
+  const std::string before = window.sbrStatus->text();
+  failNextRequest();
+  EXPECT_ANY_THROW(db.ExecuteQuery("SELECT * FROM Team"));
+  EXPECT_EQ(window.sbrStatus->text(), before);
+  EXPECT_EQ(takeBoxes(), "") << "no transfer box from a closed window";
+}

@@ -155,3 +155,21 @@ TEST_F(TeamSetupWindow, TheBenchPanelFollowsTheHeightUnlessTheWindowIsTooLow) {
     w.ComCancel->click();
   });
 }
+
+TEST_F(TeamSetupWindow, TheRestoreButtonPutsTheSnapshotBackAndShowsIt) {
+  auto setup = demoSetup(1);
+  editRemote(setup, [&](TeamSetup& w) {
+    EXPECT_FALSE(w.comRestoreOriginal->isEnabled()) << "the editing commands enable it";
+    w.txtSetupName->setFocus();
+    w.txtSetupName->text("Vorher");
+    QTest::keyClick(&w.txtSetupName->editor(), Qt::Key_Tab);
+    QTest::mouseClick(w.optKickOff1[1], Qt::LeftButton);
+    w.comRestoreOriginal->setEnabled(true);
+    QTest::mouseClick(w.comRestoreOriginal, Qt::LeftButton);
+    EXPECT_EQ(w.txtSetupName->text(), "4-4-2 Grundordnung");
+    EXPECT_TRUE(w.optKickOff1[9]->value());
+    EXPECT_FALSE(w.FormSquadSetup->Changed());
+    w.ComCancel->click();
+  });
+  EXPECT_EQ(takeBoxes(), "");
+}

@@ -131,6 +131,7 @@ void TeamSetup::connectHandlers() {
   MenuInternet->Click.connect([this] { MenuInternetUpload->enabled(FormSquadSetup != nullptr); });
   MenuInternetUpload->Click.connect([this] { MenuInternetUpload_Click(); });
   connectTakerHandlers();
+  connectListHandlers();
 }
 
 void TeamSetup::MenuSetupCreate_Click() {

@@ -35,6 +35,7 @@
 #include "forms/Slider.h"
 #include "forms/StatusBar.h"
 #include "forms/TextBox.h"
+#include "forms/Twips.h"
 #include "runtime/Event.h"
 
 class TeamSetup;
@@ -127,6 +128,8 @@ class TeamSetup : public forms::Form {
   std::unique_ptr<LabelArray> BallControlSubstLabel;
   std::unique_ptr<LabelArray> DefensiveSubstLabel;
   std::unique_ptr<LabelArray> GoalieSubstLabel;
+  // Hidden and transparent: moved over a list row and dragged, so that the outline has the row's place and size.
+  forms::Label* DragLabel;
 
   // Set-piece takers: button i (1..10) of a column stands for position i + 1; index 0 is unused.
   using TakerButtons = std::array<forms::OptionButton*, 11>;
@@ -269,6 +272,40 @@ class TeamSetup : public forms::Form {
   void writeBenchRow(int row, const ClassPlayerFile& player);
   void copyBenchRow(int from, int to);
   void showBenchRow(int row, bool visible);
+  // Both lists as the setup's line-up says.
+  void showLineUp();
+  void RemovePositionPlayer(const ClassPlayerFile& player);
+  // Closes the player's bench row up; nothing happens when he has none.
+  void RemoveSubstitute(const ClassPlayerFile& player);
+  // Moves in the setup and in the lists at once; the position must be empty. The player is held by value: the
+  // collections that hand him out change under the move.
+  void SubstituteToPosition(std::shared_ptr<ClassPlayerFile> player, int position);
+  void PositionToSubstitutes(std::shared_ptr<ClassPlayerFile> player, int position);
+
+  // Moving players with the mouse, and the player menu.
+  void designDragLabel();
+  void connectListHandlers();
+  void connectBenchRow(forms::Label& row, int index);
+  // Runs a handler of the lists; a failure goes to the error box, and the lists show the line-up again.
+  void listHandler(const std::function<void()>& handler);
+  // The position row a drag started from; -1 for a drag from the bench or the pitch.
+  int dragSourceRow() const;
+  // Rows from the setup's number of positions on take no player.
+  bool takesPlayers(int row) const;
+  void startRowDrag(forms::Label& row, QWidget& source, const forms::TwipRect& outline);
+  void popupPlayerMenu(const forms::Label& row);
+  void benchDragPointer(QWidget& source, int state);
+  void LabelPlayer_MouseDown(int Index, int Button);
+  void LabelSubstPlayer_MouseDown(int Index, int Button, double Y);
+  void LabelPlayer_DragOver(int Index, QWidget& Source, int State);
+  void LabelSubstPlayer_DragOver(int Index, QWidget& Source, int State);
+  void picSubstitutes_DragOver(QWidget& Source, int State);
+  void LabelPlayer_DragDrop(int Index);
+  void LabelSubstPlayer_DragDrop(int Index);
+  void picSubstitutes_DragDrop(QWidget& Source);
+  void LabelPlayer_DblClick(int Index);
+  void LabelSubstPlayer_DblClick(int Index);
+  void MenuPlayerChangeNumber_Click();
 
   // Set-piece takers, possession and distances.
   void designTakers();

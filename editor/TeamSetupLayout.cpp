@@ -124,6 +124,7 @@ void TeamSetup::designLeftColumn() {
   picSubstitutes = makePanel(c, "picSubstitutes", {120, 5400, 4455, 2175}, forms::rgb(0, 128, 0));
   designPositionRows();
   designBenchRows();
+  designDragLabel();
 }
 
 void TeamSetup::designMiddleColumn() {

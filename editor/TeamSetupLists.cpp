@@ -110,7 +110,11 @@ void TeamSetup::designBenchRows() {
   };
   auto first = std::unique_ptr<forms::Label>(makeRowLabel(*picSubstitutes, {}, {0, 0, 2865, 240}));
   first->hide();
-  LabelSubstPlayer = forms::copyingArray<forms::Label>(std::move(first), named("LabelSubstPlayer"));
+  LabelSubstPlayer = forms::copyingArray<forms::Label>(
+      std::move(first), [this, name = named("LabelSubstPlayer")](forms::Label& row, int index) {
+        name(row, index);
+        connectBenchRow(row, index);
+      });
   std::unique_ptr<LabelArray>* columns[6] = {&FitnessSubstLabel,     &OffensiveSubstLabel, &DefensiveSubstLabel,
                                              &BallControlSubstLabel, &TeamSkillSubstLabel, &GoalieSubstLabel};
   const char* names[6] = {"FitnessSubstLabel",     "OffensiveSubstLabel", "DefensiveSubstLabel",
@@ -212,4 +216,53 @@ void TeamSetup::copyBenchRow(int from, int to) {
 void TeamSetup::showBenchRow(int row, bool visible) {
   LabelSubstPlayer->item(row).setVisible(visible);
   for (forms::Label* label : benchSkillLabels(row)) label->setVisible(visible);
+}
+
+void TeamSetup::showLineUp() {
+  const ClassSquadSetup& setup = *FormSquadSetup;
+  for (int i = 0; i < setup.AllowedPlayers() && i < kRows; ++i) {
+    ShowSkillLabels(i, false, nullptr);
+    ShowPositionPlayer(setup.GetPositionPlayer(static_cast<std::int16_t>(i + 1)).get(), i + 1);
+  }
+  ClearSubstitutes();
+  for (const auto& player : setup.Substitutes()) AddSubstitute(player);
+}
+
+void TeamSetup::RemovePositionPlayer(const ClassPlayerFile& player) {
+  const std::string id = trimmed(player.PlayerID());
+  for (int i = 0; i < kRows; ++i) {
+    if (forms::tag(*LabelPlayer[i]) != id) continue;
+    LabelPlayer[i]->caption("");
+    forms::tag(*LabelPlayer[i], "");
+    ShowSkillLabels(i, false, nullptr);
+    forms::Picture& icon = NumberIcon->item(i);
+    icon.setToolTip({});
+    forms::tag(icon, "");
+  }
+}
+
+void TeamSetup::RemoveSubstitute(const ClassPlayerFile& player) {
+  const int last = LabelSubstPlayer->ubound();
+  int row = 0;
+  while (row <= last && forms::tag(LabelSubstPlayer->item(row)) != player.PlayerID()) ++row;
+  if (row > last) return;  // no bench row of his: nothing to close up
+  for (; row < last; ++row) copyBenchRow(row + 1, row);
+  if (last == 0) return showBenchRow(0, false);
+  for (auto* column : {&LabelSubstPlayer, &FitnessSubstLabel, &TeamSkillSubstLabel, &OffensiveSubstLabel,
+                       &BallControlSubstLabel, &DefensiveSubstLabel, &GoalieSubstLabel})
+    (*column)->unload(last);
+}
+
+// The model first: it refuses a position it cannot take before anything moves, and the lists stay as they are.
+void TeamSetup::SubstituteToPosition(std::shared_ptr<ClassPlayerFile> player, int position) {
+  FormSquadSetup->MoveSubstituteToPlayer(rt::Variant(player->PlayerID()).toInt32(),
+                                         static_cast<std::int16_t>(position));
+  RemoveSubstitute(*player);
+  ShowPositionPlayer(player.get(), position);
+}
+
+void TeamSetup::PositionToSubstitutes(std::shared_ptr<ClassPlayerFile> player, int position) {
+  RemovePositionPlayer(*player);
+  FormSquadSetup->MovePlayerToSubstitute(static_cast<std::int16_t>(position));
+  AddSubstitute(player);
 }

@@ -71,12 +71,7 @@ void TeamSetup::showLoadedSetup() {
   enableSetupControls(true);
   BallIcon->show();
   fmePossession->setEnabled(true);
-  for (int i = 0; i < setup.AllowedPlayers() && i < kRows; ++i) {
-    ShowSkillLabels(i, false, nullptr);
-    ShowPositionPlayer(setup.GetPositionPlayer(static_cast<std::int16_t>(i + 1)).get(), i + 1);
-  }
-  ClearSubstitutes();
-  for (const auto& player : setup.Substitutes()) AddSubstitute(player);
+  showLineUp();
   showTakers();
   ShowFormation(relBallX(), relBallY(), optSelfPoss->value());
 }

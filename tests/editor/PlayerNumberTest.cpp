@@ -1,0 +1,157 @@
+// The shirt-number change from the player menu of the editor window's rows, against zolserver's demo team 7 (bench
+// 712..716 wearing 12, 14, 15, 17, 19) and on the local demo database.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "TeamSetupFixture.h"
+#include "dao/Recordset.h"
+#include "forms/ComboBox.h"
+#include "forms/CommandButton.h"
+#include "forms/Tag.h"
+#include "frmChangePlayerNumber.h"
+
+namespace {
+
+using editor_test::TeamSetupFixture;
+using Step = std::function<void(frmChangePlayerNumber&)>;
+
+const QPoint kGrip(20, 8);
+
+class PlayerNumber : public TeamSetupFixture {
+ public:
+  // Right-clicks the row, chooses "&Nummer ändern" in the menu that opens and runs step in the dialog.
+  void changeNumber(QWidget& row, Step step) {
+    driver.when("frmChangePlayerNumber", [step](QWidget& d) { step(static_cast<frmChangePlayerNumber&>(d)); });
+    QTimer::singleShot(0, [] {
+      QWidget* menu = QApplication::activePopupWidget();
+      ASSERT_NE(menu, nullptr);
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(&row, Qt::RightButton, {}, kGrip);
+  }
+  static Step choose(int number) {
+    return [number](frmChangePlayerNumber& d) {
+      d.cmbPlayerNumbers->listIndex(number - 1);
+      d.btnOK->click();
+    };
+  }
+  static std::string benchRows(const TeamSetup& w) {
+    std::string out;
+    for (int i = 0; i <= w.LabelSubstPlayer->ubound(); ++i)
+      out += (i ? " " : "") + forms::tag(w.LabelSubstPlayer->item(i));
+    return out;
+  }
+  // The shirt numbers of the players, in memory and on the server.
+  static std::string inMemory(const TeamSetup& w, const std::vector<std::string>& ids) {
+    std::string out;
+    for (const auto& id : ids) out += id + ":" + std::to_string(w.FormSquadSetup->Substitutes().item(id)->PlayerNumber()) + " ";
+    return out;
+  }
+  std::string onServer(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const auto& id : ids) out += id + ":" + value("SELECT * FROM Player WHERE PlayerID=" + id, "ShirtNumber") + " ";
+    return out;
+  }
+};
+
+TEST_F(PlayerNumber, EachChoiceIsWrittenAtOnceAndTheBenchSortedAgain) {
+  struct Row {
+    const char* name;
+    Step step;
+    const char* numbers;  // of 712 and 713 afterwards
+    const char* bench;
+    std::size_t requests;
+  };
+  const Row rows[] = {
+      {"a free number", choose(20), "712:20 713:14 ", "713 714 715 716 712", 2},
+      {"the number of another player", choose(14), "712:14 713:12 ", "713 712 714 715 716", 4},
+      {"Enter: his own number, written all the same",
+       [](frmChangePlayerNumber& d) { QTest::keyClick(d.cmbPlayerNumbers, Qt::Key_Return); }, "712:12 713:14 ",
+       "712 713 714 715 716", 2},
+      {"Cancel", [](frmChangePlayerNumber& d) { d.bntCancel->click(); }, "712:12 713:14 ", "712 713 714 715 716", 0},
+      {"Esc", [](frmChangePlayerNumber& d) { QTest::keyClick(d.cmbPlayerNumbers, Qt::Key_Escape); }, "712:12 713:14 ",
+       "712 713 714 715 716", 0},
+      {"the close box", [](frmChangePlayerNumber& d) { d.close(); }, "712:12 713:14 ", "712 713 714 715 716", 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    editRemote(demoSetup(1), [&](TeamSetup& w) {
+      server().clearReceivedRequests();
+      changeNumber(w.LabelSubstPlayer->item(0), r.step);
+      EXPECT_EQ(requests(), r.requests);
+      EXPECT_EQ(inMemory(w, {"712", "713"}), r.numbers);
+      EXPECT_EQ(onServer({"712", "713"}), r.numbers);
+      EXPECT_EQ(benchRows(w), r.bench);
+      EXPECT_EQ(w.MenuPlayerID, "");
+      EXPECT_FALSE(w.FormSquadSetup->Changed());
+      w.comRestoreOriginal->setEnabled(true);
+      w.comRestoreOriginal->click();
+      EXPECT_EQ(inMemory(w, {"712", "713"}), r.numbers) << "a restore keeps the numbers";
+      w.ComCancel->click();
+    });
+    EXPECT_EQ(takeBoxes(), "");
+    setColumn("SELECT * FROM Player WHERE PlayerID=712", "ShirtNumber", 12);
+    setColumn("SELECT * FROM Player WHERE PlayerID=713", "ShirtNumber", 14);
+  }
+}
+
+TEST_F(PlayerNumber, APositionPlayersNumberChangesFromHisRow) {
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    changeNumber(*w.LabelPlayer[1], choose(19));  // 702 takes 716's 19
+    EXPECT_EQ(w.LabelPlayer[1]->caption(), "Jürgen Müller (19)");
+    EXPECT_EQ(benchRows(w), "716 712 713 714 715");
+    EXPECT_EQ(onServer({"702", "716"}), "702:19 716:2 ");
+    w.ComCancel->click();
+  });
+}
+
+TEST_F(PlayerNumber, AFailedSecondWriteLeavesBothNumbersAsTheyWere) {
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    afterRequest([this](int ended) {
+      if (ended == 3) failNextRequest();  // the holder's update
+    });
+    changeNumber(w.LabelSubstPlayer->item(0), choose(14));
+    afterRequest({});
+    EXPECT_NE(takeBoxes().find("[16, Fehler]"), std::string::npos);
+    EXPECT_EQ(inMemory(w, {"712", "713"}), "712:12 713:14 ");
+    EXPECT_EQ(onServer({"712", "713"}), "712:12 713:14 ");
+    EXPECT_EQ(w.LabelSubstPlayer->item(0).caption(), "Timo Schulz (12)");
+    EXPECT_EQ(w.MenuPlayerID, "712") << "kept after a failure";
+    w.ComCancel->click();
+  });
+}
+
+TEST_F(PlayerNumber, APlayerWithoutARowIsReportedAndNothingWritten) {
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    deleteRows("SELECT * FROM Player WHERE PlayerID=712");
+    server().clearReceivedRequests();
+    changeNumber(w.LabelSubstPlayer->item(0), choose(14));
+    EXPECT_EQ(takeBoxes(),
+              "Es ist ein Fehler aufgetreten.\r\rTechnische Informationen:\r2009: PlayerID=712 does not exist in the "
+              "database! [16, Fehler]\n");
+    EXPECT_EQ(scripts(), std::vector<std::string>{"ExecuteQuery.php"});
+    EXPECT_EQ(inMemory(w, {"712", "713"}), "712:12 713:14 ");
+    w.ComCancel->click();
+  });
+}
+
+TEST_F(PlayerNumber, InLocalModeTheLocalRowIsWritten) {
+  editLocal(localSetup(), {}, [&](TeamSetup& w) {
+    ASSERT_FALSE(w.LabelSubstPlayer->item(0).isHidden());
+    const std::string id = forms::tag(w.LabelSubstPlayer->item(0));
+    changeNumber(w.LabelSubstPlayer->item(0), choose(42));
+    auto rs = localDatabase()->OpenRecordset("SELECT ShirtNumber FROM Player WHERE PlayerID=?", {rt::Variant(id).toInt32()});
+    EXPECT_EQ(rs->Fields(0).Value().toInt32(), 42);
+    EXPECT_EQ(forms::tag(w.LabelSubstPlayer->item(w.LabelSubstPlayer->ubound())), id) << "now the highest";
+    w.ComCancel->click();
+  });
+  EXPECT_EQ(takeBoxes(), "");
+}
+
+}  // namespace

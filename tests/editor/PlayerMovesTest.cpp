@@ -10,6 +10,7 @@
 #include "Screenshot.h"
 #include "TeamSetupFixture.h"
 #include "forms/Drag.h"
+#include "forms/MousePointer.h"
 #include "forms/Tag.h"
 #include "forms/Twips.h"
 
@@ -216,6 +217,38 @@ TEST_F(PlayerMoves, AClickWithoutMovingHighlightsTheRowUntilTheRelease) {
     EXPECT_EQ(w.DragSource, w.picSubstitutes);
     EXPECT_EQ(model(w), kLoaded);
     EXPECT_FALSE(w.comRestoreOriginal->isEnabled());
+    w.ComCancel->click();
+  });
+}
+
+TEST_F(PlayerMoves, RowsLightUpUnderADragAndThePointerSaysWhereItCannotDrop) {
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    QWidget& from = *w.LabelPlayer[2];
+    const auto moveOnto = [&](QWidget& to) { QTest::mouseMove(&from, from.mapFromGlobal(to.mapToGlobal(kGrip))); };
+    QTest::mousePress(&from, Qt::LeftButton, {}, kGrip);
+    QTest::mouseMove(&from, kGrip + QPoint(2, 0));
+    EXPECT_EQ(w.LabelPlayer[2]->backColor(), w.HighlightColor) << "its own row";
+    moveOnto(*w.LabelPlayer[5]);
+    EXPECT_EQ(w.LabelPlayer[2]->backColor(), w.NormalRowColor) << "left";
+    EXPECT_EQ(w.LabelPlayer[5]->backColor(), w.HighlightColor);
+    EXPECT_EQ(forms::mousePointer(*w.DragLabel), 0);
+    moveOnto(*w.LabelPlayer[2]);
+    EXPECT_EQ(w.LabelPlayer[2]->backColor(), w.NormalRowColor) << "back over its own row: unchanged";
+    EXPECT_EQ(w.LabelPlayer[5]->backColor(), w.NormalRowColor);
+    moveOnto(w.LabelSubstPlayer->item(1));
+    EXPECT_EQ(w.LabelSubstPlayer->item(1).backColor(), w.HighlightColor);
+    EXPECT_EQ(forms::mousePointer(*w.DragLabel), 0) << "a position player may go to the bench";
+    forms::cancelDrag();
+    EXPECT_EQ(model(w), kLoaded);
+
+    QWidget& bench = w.LabelSubstPlayer->item(0);
+    QTest::mousePress(&bench, Qt::LeftButton, {}, kGrip);
+    QTest::mouseMove(&bench, bench.mapFromGlobal(w.LabelSubstPlayer->item(2).mapToGlobal(kGrip)));
+    EXPECT_EQ(forms::mousePointer(*w.DragLabel), 12) << "no drop from the bench onto the bench";
+    QTest::mouseMove(&bench, bench.mapFromGlobal(w.LabelPlayer[4]->mapToGlobal(kGrip)));
+    EXPECT_EQ(forms::mousePointer(*w.DragLabel), 0);
+    EXPECT_EQ(w.LabelPlayer[4]->backColor(), w.HighlightColor);
+    forms::cancelDrag();
     w.ComCancel->click();
   });
 }

@@ -302,6 +302,29 @@ TEST_F(PlayerMoves, BenchRowsCloseUpAndTheLastOneHides) {
   });
 }
 
+TEST_F(PlayerMoves, RowsBeyondTheSetupsPositionsTakeNoPlayerAndStartNoDrag) {
+  testing_support::TempDir files;
+  auto nine = editor_test::nineOf(*demoSetup(1), files.file("nine.fvs"));
+  editLocal(nine, {}, [&](TeamSetup& w) {
+    ASSERT_EQ(w.FormSquadSetup->AllowedPlayers(), 9);
+    const std::string before = model(w);
+    dragOnto(w.LabelSubstPlayer->item(0), *w.LabelPlayer[9]);
+    doubleClick(*w.LabelPlayer[10]);
+    EXPECT_EQ(model(w), before);
+    EXPECT_EQ(w.LabelPlayer[9]->caption(), "");
+    EXPECT_FALSE(w.comRestoreOriginal->isEnabled());
+    w.LabelPlayer[10]->caption("Altlast (99)");  // a row the refresh left alone
+    forms::tag(*w.LabelPlayer[10], "710");
+    QTest::mousePress(w.LabelPlayer[10], Qt::LeftButton, {}, kGrip);
+    EXPECT_EQ(forms::dragSource(), nullptr);
+    QTest::mouseRelease(w.LabelPlayer[10], Qt::LeftButton, {}, kGrip);
+    dragOnto(w.LabelSubstPlayer->item(0), *w.LabelPlayer[8]);
+    EXPECT_NE(model(w), before) << "the last position takes him";
+    w.ComCancel->click();
+  });
+  EXPECT_EQ(takeBoxes(), "");
+}
+
 TEST_F(PlayerMoves, AnInconsistentSetupShowsTheErrorBoxAndTheListsAgain) {
   editRemote(demoSetup(1), [&](TeamSetup& w) {
     forms::tag(*w.LabelPlayer[3], "999");

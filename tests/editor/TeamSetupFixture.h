@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "ClassSquadSetup.h"
 #include "EditorFixture.h"
@@ -16,6 +19,32 @@
 #include "dao/Database.h"
 
 namespace editor_test {
+
+// The setup written to a setup file and cut down to its first nine positions, then read back.
+inline std::shared_ptr<ClassSquadSetup> nineOf(ClassSquadSetup& setup, const std::string& path) {
+  setup.SaveSetupToFile(path);
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  lines[2] = "9\r";
+  lines.erase(lines.begin() + 12, lines.begin() + 14);  // the players of positions 10 and 11
+  const std::regex cell("^\"\\d#\\d\"\r?$");
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!std::regex_match(lines[i], cell)) continue;
+    std::string& points = lines[i + 1];
+    std::size_t end = 0;
+    for (int values = 0; values < 18; ++values) end = points.find(',', end) + 1;
+    points = points.substr(0, end) + "\r";
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : lines) out << line << '\n';
+  out.close();
+  auto nine = std::make_shared<ClassSquadSetup>();
+  nine->LoadSetupFromFile(path);
+  return nine;
+}
 
 // Runs the step from inside the window's modal loop once it shows. (The modal driver, which expects the window,
 // waits for an activation, which the offscreen platform gives a window only the first time it shows.)

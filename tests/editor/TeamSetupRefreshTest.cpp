@@ -2,8 +2,6 @@
 
 #include <QTest>
 #include <cmath>
-#include <fstream>
-#include <regex>
 
 #include "TeamSetupFixture.h"
 #include "forms/Tag.h"
@@ -179,39 +177,10 @@ TEST_F(TeamSetupRefresh, WithoutASetupTheWindowIsEmptyAndDisabled) {
   EXPECT_EQ(takeBoxes(), "") << "no question, no missing-object box";
 }
 
-namespace {
-
-// The setup written to a setup file and cut down to its first nine positions, then read back.
-std::shared_ptr<ClassSquadSetup> nineOf(ClassSquadSetup& setup, const std::string& path) {
-  setup.SaveSetupToFile(path);
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-  }
-  lines[2] = "9\r";
-  lines.erase(lines.begin() + 12, lines.begin() + 14);  // the players of positions 10 and 11
-  const std::regex cell("^\"\\d#\\d\"\r?$");
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (!std::regex_match(lines[i], cell)) continue;
-    std::string& points = lines[i + 1];
-    std::size_t end = 0;
-    for (int values = 0; values < 18; ++values) end = points.find(',', end) + 1;
-    points = points.substr(0, end) + "\r";
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << '\n';
-  out.close();
-  auto nine = std::make_shared<ClassSquadSetup>();
-  nine->LoadSetupFromFile(path);
-  return nine;
-}
-
-}  // namespace
 
 TEST_F(TeamSetupRefresh, ASetupOfNinePositionsLeavesTheOtherRowsAndHidesTheirIcons) {
   testing_support::TempDir files;
-  auto nine = nineOf(*demoSetup(1), files.file("nine.fvs"));
+  auto nine = editor_test::nineOf(*demoSetup(1), files.file("nine.fvs"));
   ASSERT_EQ(nine->AllowedPlayers(), 9);
   editLocal(nine, {}, [&](TeamSetup& w) {
     for (int i = 0; i < 9; ++i) EXPECT_FALSE(w.NumberIcon->item(i).isHidden()) << i;

@@ -130,6 +130,8 @@ void TeamSetup::connectHandlers() {
   MenuSetupCreate->Click.connect([this] { MenuSetupCreate_Click(); });
   MenuInternet->Click.connect([this] { MenuInternetUpload->enabled(FormSquadSetup != nullptr); });
   MenuInternetUpload->Click.connect([this] { MenuInternetUpload_Click(); });
+  MenuInternetDownload->Click.connect([this] { MenuInternetDownload_Click(); });
+  connectFileHandlers();
   connectTakerHandlers();
   connectListHandlers();
 }

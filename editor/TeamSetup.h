@@ -318,6 +318,18 @@ class TeamSetup : public forms::Form {
   void SliderPassLength_Click();
   void SliderMaxShotDist_Click();
 
+  // Exit, setup files and the about box.
+  void connectFileHandlers();
+  void MenuExit_Click();
+  void MenuFileLoad_Click();
+  void MenuFileSave_Click();
+  void MenuInfo_Click();
+
+  // The download.
+  void MenuInternetDownload_Click();
+  // Loads the team's stored setup and makes it the one edited; the window changes only when the load succeeded.
+  void DownloadSetup(std::int32_t n);
+
   // The login check and the upload.
   bool EnsureLogin(const std::string& notice);
   void MenuInternetUpload_Click();

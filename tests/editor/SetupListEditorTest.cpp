@@ -60,6 +60,20 @@ TEST_F(SetupListEditor, CreateOpensTheEditorWindowOnANewSetupAndListsItOnceSaved
   EXPECT_TRUE(list->isEnabled());
 }
 
+TEST_F(SetupListEditor, BeendenWithJaUploadsTheNewSetupAndTheListShowsIt) {
+  editor_test::whenShown(driver, TeamSetupWindow(), [&](TeamSetup& w) {
+    type(*w.txtSetupName, "Über Beenden");
+    boxes.queueAnswer(forms::answer::Yes);
+    w.MenuExit->trigger();
+  });
+  press(*list, "btnSetupCreate");
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"4-4-2 Grundordnung", "3-5-2 Offensiv", "Über Beenden", "5-3-2 Defensiv"}));
+  ASSERT_EQ(boxes.shown().size(), 4u) << "the list's notice, the question, the upload's two";
+  EXPECT_EQ(boxes.shown()[1].style, 35);
+  EXPECT_EQ(boxes.shown()[3].text, "Die Taktik wurde auf dem Server gespeichert.");
+}
+
 TEST_F(SetupListEditor, EditOpensTheSelectedSetupAndRenamesItsEntryOnceSaved) {
   list->lstSetup->listIndex(1);
   editor_test::whenShown(driver, TeamSetupWindow(), [&](TeamSetup& w) {

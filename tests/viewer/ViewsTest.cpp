@@ -26,6 +26,9 @@ class Views : public viewer_support::ViewerTest {
     viewer.SetRecordingFile(dir.file("plan.fvr"));
     viewer.showModeless();
     ASSERT_TRUE(viewer.FormRecording) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
+    // The views are checked on the tick the load shows: a slow machine would otherwise play on to the end
+    // of these short matches and show the match-over box.
+    viewer.GameTick.enabled(false);
   }
   void pseudo3D() { viewer.MenuViewPseudo3D->trigger(); }
   void strategic() { viewer.MenuViewStrategic->trigger(); }
@@ -242,7 +245,7 @@ TEST_F(Views, ABallBehindEitherGoalLineIsDrawnUnderTheGoalFrame) {
     behind.ballX = x;
     show({behind});
     pseudo3D();
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(boxes.shown().empty()) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
     // The crossbar over the ball is white on the drawing.
     const QPointF bar =
         pixelOf(PerspectiveX(x < 0 ? 0 : L, 34, L), std::sin(viewer.ViewAngle) * 34 + std::cos(viewer.ViewAngle) * 2.2);
@@ -285,7 +288,7 @@ TEST_F(Views, APitchSizeThatCannotBeDrawnIsNotDrawn) {
     show({kSimple}, length);
     pseudo3D();
     strategic();
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(boxes.shown().empty()) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
     EXPECT_EQ(viewer.frame().isTwips(), true) << "no drawing set its scale";
     const QImage image = viewer.surface().drawing().image();
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 128, 0));

@@ -72,10 +72,11 @@ class Playback : public viewer_support::ViewerTest {
     open(dir.file("plan.fvr"));
   }
   void open(const std::string& path) {
+    // On, but the test fires it; set before the load starts it, so that a slow machine plays no tick of its own.
+    viewer.GameTick.interval(3600 * 1000);
     viewer.SetRecordingFile(path);
     viewer.showModeless();
     ASSERT_TRUE(viewer.FormRecording);
-    viewer.GameTick.interval(3600 * 1000);  // on, but the test fires it
     journal.clear();
   }
   void ticks(int n) {

@@ -395,14 +395,19 @@ TEST_F(TeamSetupFiles, ExitWithJaUploadsAndHandsTheNewSetupBack) {
 }
 
 TEST_F(TeamSetupFiles, ExitWithJaStaysWhenOnlyTheLineUpChangedAndTheDescriptionIsMissing) {
-  // Setup 4 has no description. The move is made through the model, as a drag would make it.
+  // Setup 4 has no description. A double-click on position 2's row sends its player to the bench.
   editRemote(demoSetup(4), [&](TeamSetup& w) {
-    const auto bench = w.FormSquadSetup->Substitutes().item(1);
-    w.FormSquadSetup->MoveSubstituteToPlayer(std::stoi(bench->PlayerID()), 2);
+    const auto moved = w.FormSquadSetup->GetPositionPlayer(2);
+    const QPoint grip(20, 8);
+    QTest::mouseClick(w.LabelPlayer[1], Qt::LeftButton, {}, grip);
+    QTest::mouseDClick(w.LabelPlayer[1], Qt::LeftButton, {}, grip);
+    QTest::mouseRelease(w.LabelPlayer[1], Qt::LeftButton, {}, grip);
+    ASSERT_FALSE(w.FormSquadSetup->GetPositionPlayer(2));
     server().clearReceivedRequests();
     w.MenuExit->trigger();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.FormSquadSetup->GetPositionPlayer(2), bench) << "the move is kept";
+    EXPECT_FALSE(w.FormSquadSetup->GetPositionPlayer(2)) << "the move is kept";
+    EXPECT_TRUE(w.FormSquadSetup->Substitutes().contains(moved->PlayerID()));
     EXPECT_EQ(QApplication::focusWidget(), &w.txtSetupDescription->editor());
     w.ComCancel->click();
   });

@@ -121,8 +121,8 @@ void TeamSetup::connectHandlers() {
   ComOK->Click.connect([this] { ComOK_Click(); });
   ComCancel->Click.connect([this] { ComCancel_Click(); });
   comRestoreOriginal->Click.connect([this] { comRestoreOriginal_Click(); });
-  btnCopy->Click.connect([this] { MenuEditCopy->Click(); });
-  btnPaste->Click.connect([this] { MenuEditPaste->Click(); });
+  btnCopy->Click.connect([this] { MenuCopy->Click(); });
+  btnPaste->Click.connect([this] { MenuPaste->Click(); });
   btnPasteSpecial->Click.connect([this] { forms::popupMenu(*MenuEditPasteExtMenu, forms::popup::CenterAlign); });
   btnExtFunc->Click.connect([this] { forms::popupMenu(*MenuEditExtFuncMenu, forms::popup::CenterAlign); });
   txtSetupName->Validate.connect([this](bool& cancel) { txtSetupName_Validate(cancel); });
@@ -134,6 +134,8 @@ void TeamSetup::connectHandlers() {
   connectFileHandlers();
   connectTakerHandlers();
   connectListHandlers();
+  connectClipboardHandlers();
+  connectMirrorHandlers();
 }
 
 void TeamSetup::MenuSetupCreate_Click() {

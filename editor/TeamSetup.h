@@ -75,8 +75,8 @@ class TeamSetup : public forms::Form {
   // Set through setFormZolDB, which also connects or drops the window's handlers of its events.
   zol::clsZolConnection FormZolDB;
   std::optional<tactics::PosCollection> CopyBuffer;
-  std::optional<tactics::MirrorSettings> MirrorSettings;
-  std::optional<tactics::PosToCopyCollection> PosToCopyCollection;
+  std::shared_ptr<tactics::MirrorSettings> MirrorSettings;
+  std::shared_ptr<tactics::PosToCopyCollection> PosToCopyCollection;
   QColor HighlightColor;
   std::string LoginPassword;
 
@@ -174,16 +174,16 @@ class TeamSetup : public forms::Form {
   QAction* MenuSetupSep3;
   std::unique_ptr<forms::MenuItem> MenuExit;
   std::unique_ptr<forms::MenuItem> MenuEdit;
-  std::unique_ptr<forms::MenuItem> MenuEditCopy;
-  std::unique_ptr<forms::MenuItem> MenuEditPaste;
-  std::unique_ptr<forms::MenuItem> MenuEditPasteExt;
-  std::unique_ptr<forms::MenuItem> MenuEditPasteSelective;
-  std::unique_ptr<forms::MenuItem> MenuEditPasteAll;
+  std::unique_ptr<forms::MenuItem> MenuCopy;
+  std::unique_ptr<forms::MenuItem> MenuPaste;
+  std::unique_ptr<forms::MenuItem> MenuPasteSpecial;
+  std::unique_ptr<forms::MenuItem> MenuPasteSelektive;
+  std::unique_ptr<forms::MenuItem> MenuPasteForAllBallPos;
   std::unique_ptr<forms::MenuItem> MenuEditExtFunc;
-  std::unique_ptr<forms::MenuItem> MenuMirrorBallPos;
-  std::unique_ptr<forms::MenuItem> MenuExtFuncBlank;
-  std::unique_ptr<forms::MenuItem> MenuCopyDefToOff;
-  std::unique_ptr<forms::MenuItem> MenuCopyOffToDef;
+  std::unique_ptr<forms::MenuItem> MenuEditMirrorBallPos;
+  std::unique_ptr<forms::MenuItem> MenuEditMirrorToLeft;
+  std::unique_ptr<forms::MenuItem> MenuEditOffAsDef;
+  std::unique_ptr<forms::MenuItem> MenuEditDefAsOff;
   std::unique_ptr<forms::MenuItem> MenuPlayer;
   std::unique_ptr<forms::MenuItem> MenuPlayerChangeNumber;
   std::unique_ptr<forms::MenuItem> MenuHelp;
@@ -329,6 +329,24 @@ class TeamSetup : public forms::Form {
   void MenuInternetDownload_Click();
   // Loads the team's stored setup and makes it the one edited; the window changes only when the load succeeded.
   void DownloadSetup(std::int32_t n);
+
+  // Copy and paste.
+  void connectClipboardHandlers();
+  void EnablePaste();
+  void MenuCopy_Click();
+  void MenuPaste_Click();
+  void MenuPasteSelektive_Click();
+  void MenuPasteForAllBallPos_Click();
+  // Runs a paste from the copy buffer; when it went ahead (true), enables the restore button and shows the result.
+  void pasteCommand(const std::function<bool(const tactics::PosCollection&)>& paste);
+  // Runs a command on the formation shown, nothing without one; a failure shows the error box.
+  void formationCommand(const std::function<void()>& command);
+
+  // Mirroring and the possession copies.
+  void connectMirrorHandlers();
+  void MenuEditMirrorBallPos_Click();
+  // Asks the question (52) and on Yes runs the copy, then shows the result.
+  void copySides(const char* question, const char* title, void (ClassSquadSetup::*copy)());
 
   // The login check and the upload.
   bool EnsureLogin(const std::string& notice);

@@ -99,9 +99,9 @@ void TeamSetup::discardWindow() {
   NumberIcon.reset();
   for (QWidget* w : client().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
   for (auto* item : {&MenuSetup, &MenuSetupCreate, &MenuInternet, &MenuInternetDownload, &MenuInternetUpload,
-                     &MenuFile, &MenuFileLoad, &MenuFileSave, &MenuExit, &MenuEdit, &MenuEditCopy, &MenuEditPaste,
-                     &MenuEditPasteExt, &MenuEditPasteSelective, &MenuEditPasteAll, &MenuEditExtFunc,
-                     &MenuMirrorBallPos, &MenuExtFuncBlank, &MenuCopyDefToOff, &MenuCopyOffToDef, &MenuPlayer,
+                     &MenuFile, &MenuFileLoad, &MenuFileSave, &MenuExit, &MenuEdit, &MenuCopy, &MenuPaste,
+                     &MenuPasteSpecial, &MenuPasteSelektive, &MenuPasteForAllBallPos, &MenuEditExtFunc,
+                     &MenuEditMirrorBallPos, &MenuEditMirrorToLeft, &MenuEditOffAsDef, &MenuEditDefAsOff, &MenuPlayer,
                      &MenuPlayerChangeNumber, &MenuHelp, &MenuInfo})
     item->reset();
   MenuPlayerMenu.reset();
@@ -214,21 +214,22 @@ void TeamSetup::designSetupMenu() {
 void TeamSetup::designEditMenu() {
   MenuEditMenu = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
   MenuEdit = std::make_unique<forms::MenuItem>(*MenuEditMenu);
-  MenuEditCopy = std::make_unique<forms::MenuItem>(*MenuEditMenu, "&Kopieren", QKeySequence("Ctrl+C"));
-  MenuEditPaste = std::make_unique<forms::MenuItem>(*MenuEditMenu, "E&infügen", QKeySequence("Ctrl+V"));
+  MenuCopy = std::make_unique<forms::MenuItem>(*MenuEditMenu, "&Kopieren", QKeySequence("Ctrl+C"));
+  MenuPaste = std::make_unique<forms::MenuItem>(*MenuEditMenu, "E&infügen", QKeySequence("Ctrl+V"));
   MenuEditMenu->addSeparator();
   MenuEditPasteExtMenu = MenuEditMenu->addMenu(QStringLiteral("Er&weitertes Einfügen"));
-  MenuEditPasteExt = std::make_unique<forms::MenuItem>(*MenuEditPasteExtMenu);
-  MenuEditPasteSelective = std::make_unique<forms::MenuItem>(*MenuEditPasteExtMenu, "&Selektives Einfügen");
-  MenuEditPasteAll = std::make_unique<forms::MenuItem>(*MenuEditPasteExtMenu, "für &alle Ballpositionen einfügen");
+  MenuPasteSpecial = std::make_unique<forms::MenuItem>(*MenuEditPasteExtMenu);
+  MenuPasteSelektive = std::make_unique<forms::MenuItem>(*MenuEditPasteExtMenu, "&Selektives Einfügen");
+  MenuPasteForAllBallPos = std::make_unique<forms::MenuItem>(*MenuEditPasteExtMenu, "für &alle Ballpositionen einfügen");
   MenuEditExtFuncMenu = MenuEditMenu->addMenu(QStringLiteral("Erweiterte &Funktionen"));
   MenuEditExtFunc = std::make_unique<forms::MenuItem>(*MenuEditExtFuncMenu);
-  MenuMirrorBallPos =
+  MenuEditMirrorBallPos =
       std::make_unique<forms::MenuItem>(*MenuEditExtFuncMenu, "Aktuelle Ball-&Position spiegeln", QKeySequence("Ctrl+M"));
-  MenuExtFuncBlank = std::make_unique<forms::MenuItem>(*MenuEditExtFuncMenu, "");
+  MenuEditMirrorToLeft = std::make_unique<forms::MenuItem>(*MenuEditExtFuncMenu, "");
   MenuEditExtFuncMenu->addSeparator();
-  MenuCopyDefToOff = std::make_unique<forms::MenuItem>(*MenuEditExtFuncMenu, "Defensiv nach &Offensiv kopieren");
-  MenuCopyOffToDef = std::make_unique<forms::MenuItem>(*MenuEditExtFuncMenu, "Offensiv nach &Defensiv kopieren");
-  for (auto* item : {MenuEditCopy.get(), MenuEditPaste.get(), MenuEditPasteSelective.get(), MenuEditPasteAll.get()})
+  MenuEditOffAsDef = std::make_unique<forms::MenuItem>(*MenuEditExtFuncMenu, "Defensiv nach &Offensiv kopieren");
+  MenuEditDefAsOff = std::make_unique<forms::MenuItem>(*MenuEditExtFuncMenu, "Offensiv nach &Defensiv kopieren");
+  // The two special pastes are always enabled, reachable once their submenu is.
+  for (auto* item : {MenuCopy.get(), MenuPaste.get(), MenuPasteSpecial.get(), MenuEditExtFunc.get()})
     item->enabled(false);
 }

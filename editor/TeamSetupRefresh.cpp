@@ -40,7 +40,7 @@ void TeamSetup::showEmptySetup() {
   FormTeamID = -1;
   FormTeamName.clear();
   for (QWidget* w : {static_cast<QWidget*>(btnCopy), static_cast<QWidget*>(btnExtFunc)}) w->setEnabled(false);
-  MenuEditCopy->enabled(false);
+  MenuCopy->enabled(false);
   MenuEditExtFunc->enabled(false);
   txtSetupName->text("");
   txtSetupDescription->text("");
@@ -61,7 +61,7 @@ void TeamSetup::showLoadedSetup() {
   FormTeamID = setup.TeamID();
   FormTeamName = setup.TeamName();
   for (QWidget* w : {static_cast<QWidget*>(btnCopy), static_cast<QWidget*>(btnExtFunc)}) w->setEnabled(true);
-  MenuEditCopy->enabled(true);
+  MenuCopy->enabled(true);
   MenuEditExtFunc->enabled(true);
   MenuInternet->visible(FormZolDB && FormDB);
   txtSetupName->text(setup.TacticalSetup()->Name());

@@ -70,7 +70,7 @@ TEST_F(TeamSetupRefresh, ShowsEveryRowTakerAndDistanceOfTheSetup) {
     EXPECT_FALSE(w.BallIcon->isHidden());
     EXPECT_TRUE(w.PicField->isEnabled());
     EXPECT_TRUE(w.btnCopy->isEnabled());
-    EXPECT_TRUE(w.MenuEditCopy->enabled());
+    EXPECT_TRUE(w.MenuCopy->enabled());
     EXPECT_FALSE(w.btnPaste->isEnabled());
     EXPECT_FALSE(w.comRestoreOriginal->isEnabled());
     EXPECT_FALSE(w.MenuInternet->visible());

@@ -235,3 +235,17 @@ TEST_F(TeamSetupMirror, PastedAndMirroredPlacesReachTheServer) {
   EXPECT_EQ(saved.at(pointKey(false, 4, "6#4")), saved.at(pointKey(true, 4, "3#0")));
   EXPECT_DOUBLE_EQ(saved.at(pointKey(true, 5, "3#4")).second, 1 - saved.at(pointKey(true, 2, "3#0")).second);
 }
+
+TEST_F(TeamSetupMirror, TheEntryWithoutCaptionDoesNothing) {
+  auto setup = demoSetup(1);
+  editRemote(setup, [&](TeamSetup& w) {
+    EXPECT_EQ(w.MenuEditMirrorToLeft->caption(), "");
+    EXPECT_TRUE(w.MenuEditExtFunc->enabled());
+    const Points before = editor_test::pointsOf(*setup->TacticalSetup());
+    w.MenuEditMirrorToLeft->trigger();
+    EXPECT_EQ(editor_test::pointsOf(*setup->TacticalSetup()), before);
+    EXPECT_FALSE(setup->Changed());
+    EXPECT_EQ(takeBoxes(), "");
+    w.ComCancel->click();
+  });
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "Screenshot.h"
 #include "forms/ControlEvents.h"
 #include "forms/Drag.h"
+#include "forms/Form.h"
 #include "forms/Label.h"
 #include "forms/Line.h"
 #include "forms/MousePointer.h"
@@ -280,6 +282,30 @@ TEST_F(Fixture, LinesLieOverTheDrawingAndUnderTheChildControls) {
   lines.unload(1);
   const QImage after = testing_support::screenshot(window, "lines_unloaded");
   EXPECT_TRUE(near(probe(after, 200 + 120, 50 + 38), QColor(0, 128, 0), 0)) << "an unloaded line is gone";
+}
+
+TEST(FormDrag, AFormsInnerAreaIsTheWindowsSurface) {
+  forms::Form form;
+  form.setGeometry(100, 100, 300, 200);
+  form.menuBar()->addMenu("&Taktik");
+  auto* label = new forms::Label(&form.client(), "l");
+  label->setObjectName("l");
+  forms::setGeometry(*label, {150, 150, 900, 300});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  std::vector<std::string> log;
+  forms::ControlEvents& area = forms::events(form.client());
+  area.DragOver.connect([&](QWidget&, double x, double y, int state) {
+    log.push_back("over " + std::to_string(state) + " " + fmt(x) + "," + fmt(y));
+  });
+  area.DragDrop.connect([&](QWidget&, double x, double y) { log.push_back("drop " + fmt(x) + "," + fmt(y)); });
+  area.DragEnd.connect([&](QWidget& source) { log.push_back("end " + source.objectName().toStdString()); });
+  forms::events(*label).MouseDown.connect([&](int, int, double, double) { forms::drag(*label); });
+  QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseMove(label, QPoint(100, 100));  // pixel (110, 110) of the inner area
+  QTest::mouseMove(label, QPoint(100, -30));   // over the menu bar: a control without handlers
+  QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(100, 100));
+  EXPECT_EQ(log, (std::vector<std::string>{"over 0 1650,1650", "over 1 1650,-300", "drop 1650,1650", "end l"}));
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ void TeamSetup::connectHandlers() {
   connectListHandlers();
   connectClipboardHandlers();
   connectMirrorHandlers();
+  connectDragHandlers();
 }
 
 void TeamSetup::MenuSetupCreate_Click() {
@@ -169,6 +170,7 @@ void TeamSetup::formLoad() {
   FormFieldPresentation->PicBox(&PicField->drawing());
   // The picture box keeps its drawing: the markings are drawn once, not at every repaint.
   FormFieldPresentation->DrawFieldLines();
+  CreateGridLines();
   CreateNumberIcons();
   centreBall();
   BallIcon->hide();

@@ -23,11 +23,13 @@
 #include "SetupBackup.h"
 #include "SetupCollections.h"
 #include "ZolClient.h"
+#include "forms/CheckBox.h"
 #include "forms/CommandButton.h"
 #include "forms/ControlArray.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Label.h"
+#include "forms/Line.h"
 #include "forms/MenuItem.h"
 #include "forms/OptionButton.h"
 #include "forms/Picture.h"
@@ -108,6 +110,13 @@ class TeamSetup : public forms::Form {
   // The pitch: position icon i stands for position i + 1.
   std::unique_ptr<forms::ControlArray<forms::Picture>> NumberIcon;
   forms::PictureBox* BallIcon;
+  // The guide lines of the ball grid (through the ball cells' centres) and of the player grid (its snap points).
+  std::unique_ptr<forms::LineArray> linBallX;
+  std::unique_ptr<forms::LineArray> linBallY;
+  std::unique_ptr<forms::LineArray> linPlayerX;
+  std::unique_ptr<forms::LineArray> linPlayerY;
+  // Hidden and always checked: drops snap to the grids.
+  forms::CheckBox* chkFieldRaster;
 
   // Position row i shows position i + 1.
   static constexpr int kRows = 11;
@@ -196,6 +205,13 @@ class TeamSetup : public forms::Form {
   double relBallX() const;
   double relBallY() const;
   bool ownPossession() const { return optSelfPoss->value(); }
+
+  // The pitch's procedures (the window's own; public for tests).
+  void CreateGridLines();
+  void ShowGridLines(bool iPlayerGrid, bool iVisible);
+  void CreateNumberIcons();
+  std::shared_ptr<ClassCoordinates> IconCoordinates(std::int16_t iIndex);
+  void ShowFormation(double iRelBallPosX, double iRelBallPosY, bool iOwnPossession);
   // The clock that times an upload; tests replace it.
   std::function<std::chrono::steady_clock::time_point()> uploadClock = [] { return std::chrono::steady_clock::now(); };
   // True while a command of the window waits for the server.
@@ -255,10 +271,30 @@ class TeamSetup : public forms::Form {
 
   // The pitch.
   void designPitch();
-  void CreateNumberIcons();
+  void designGridLines();
   void NumberIcon_Paint(int index);
-  void ShowFormation(double iRelBallPosX, double iRelBallPosY, bool iOwnPossession);
   void centreBall();
+
+  // Dragging icons and the ball, and the hover highlight.
+  void connectDragHandlers();
+  void connectNumberIcon(forms::Picture& icon, int Index);
+  void dragStep(const std::function<void()>& step);
+  void NumberIcon_MouseDown(int Index, double X, double Y);
+  void BallIcon_MouseDown(double X, double Y);
+  void pickUp(QWidget& control, double X, double Y);
+  void PicField_DragOver(QWidget& Source, double X, double Y);
+  void previewOver(QWidget& C, QWidget& Source, double X, double Y);
+  void BallIcon_DragDrop(QWidget& Source, double X, double Y);
+  // The pitch drop: (X, Y) in the pitch box's frame.
+  void PitchDrop(QWidget& Source, double X, double Y);
+  void NumberIcon_DragDrop(int Index, QWidget& Source, double X, double Y);
+  void recordMove(QWidget& icon);
+  int numberIconIndex(const QWidget& control) const;
+  void dragEnded(QWidget& Source);
+  void Form_DragOver(QWidget& Source, int State);
+  void Form_DragDrop(QWidget& Source);
+  void NumberIcon_MouseMove(int Index);
+  void removeHighlight();
 
   // The position and bench lists.
   void designPositionRows();
@@ -357,6 +393,9 @@ class TeamSetup : public forms::Form {
   int serverWaits_ = 0;
   // The setup object an upload stored while the window was open.
   std::shared_ptr<ClassSquadSetup> uploadedSetup_;
+  // True once an icon or ball drag needs nothing more at its end.
+  bool dragSettled_ = true;
+  std::array<rt::ScopedConnection, 4> surfaceConnections_;
   rt::ScopedConnection progressConnection_;
   rt::ScopedConnection stopConnection_;
 };

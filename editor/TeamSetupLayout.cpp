@@ -97,6 +97,7 @@ void TeamSetup::discardWindow() {
                       &BallControlSubstLabel, &DefensiveSubstLabel, &GoalieSubstLabel})
     array->reset();
   NumberIcon.reset();
+  for (auto* lines : {&linBallX, &linBallY, &linPlayerX, &linPlayerY}) lines->reset();
   for (QWidget* w : client().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
   for (auto* item : {&MenuSetup, &MenuSetupCreate, &MenuInternet, &MenuInternetDownload, &MenuInternetUpload,
                      &MenuFile, &MenuFileLoad, &MenuFileSave, &MenuExit, &MenuEdit, &MenuCopy, &MenuPaste,

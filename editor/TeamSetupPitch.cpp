@@ -6,11 +6,44 @@
 #include "TeamSetupDesign.h"
 #include "forms/CopyingArray.h"
 #include "forms/Fonts.h"
+#include "forms/Twips.h"
 #include "runtime/Error.h"
 
 namespace {
 
 constexpr forms::Colour kPitchGreen = forms::rgb(0, 128, 0);
+
+constexpr forms::Colour kBallLine = forms::rgb(255, 192, 192);
+constexpr forms::Colour kPlayerLine = forms::rgb(192, 192, 192);
+
+// Element 0 of a grid's lines as designed: invisible, in the grid's colour, across the whole pitch.
+std::unique_ptr<forms::LineArray> designLines(forms::PictureBox& box, forms::Colour colour, bool vertical) {
+  auto lines = std::make_unique<forms::LineArray>(box);
+  forms::Line& first = lines->item(0);
+  first.Visible(false);
+  first.BorderColor(colour);
+  if (vertical) {
+    first.Y2(4440);
+  } else {
+    first.X2(3000);
+  }
+  return lines;
+}
+
+// Line i of count runs through the middle of cell i.
+void placeLines(forms::LineArray& lines, int count, double extent, bool vertical) {
+  for (int i = 0; i < count; ++i) {
+    forms::Line& line = lines.exists(i) ? lines.item(i) : lines.load(i);
+    const double at = (i + 0.5) * extent / count;
+    if (vertical) {
+      line.X1(at);
+      line.X2(at);
+    } else {
+      line.Y1(at);
+      line.Y2(at);
+    }
+  }
+}
 
 }  // namespace
 
@@ -20,8 +53,9 @@ void TeamSetup::designPitch() {
   forms::setGeometry(*first, {240, 240, 255, 255});
   first->setFont(forms::designFont("Arial", 8.25, true));
   first->hide();
-  NumberIcon = forms::copyingArray<forms::Picture>(std::move(first), [](forms::Picture& icon, int index) {
+  NumberIcon = forms::copyingArray<forms::Picture>(std::move(first), [this](forms::Picture& icon, int index) {
     icon.setObjectName(QStringLiteral("NumberIcon%1").arg(index));
+    connectNumberIcon(icon, index);
   });
   BallIcon = new forms::PictureBox(PicField);
   BallIcon->setObjectName(QStringLiteral("BallIcon"));
@@ -29,6 +63,42 @@ void TeamSetup::designPitch() {
   BallIcon->setToolTip(QStringLiteral("Ballposition (mit linker Maustaste über das Feld ziehen)"));
   forms::setGeometry(*BallIcon, {0, 0, 150, 150});
   BallIcon->hide();
+  designGridLines();
+}
+
+void TeamSetup::designGridLines() {
+  linBallX = designLines(*PicField, kBallLine, false);
+  linBallY = designLines(*PicField, kBallLine, true);
+  linPlayerX = designLines(*PicField, kPlayerLine, false);
+  linPlayerY = designLines(*PicField, kPlayerLine, true);
+  chkFieldRaster = new forms::CheckBox(&client(), "Raster aktiv");
+  chkFieldRaster->setObjectName(QStringLiteral("chkFieldRaster"));
+  chkFieldRaster->value(1);
+  chkFieldRaster->hide();
+}
+
+void TeamSetup::CreateGridLines() {
+  const double W = forms::width(*PicField);
+  const double H = forms::height(*PicField);
+  placeLines(*linBallY, 5, W, true);
+  placeLines(*linBallX, 7, H, false);
+  placeLines(*linPlayerY, 15, W, true);
+  placeLines(*linPlayerX, 21, H, false);
+}
+
+void TeamSetup::ShowGridLines(bool iPlayerGrid, bool iVisible) {
+  for (forms::LineArray* lines : iPlayerGrid ? std::array{linPlayerX.get(), linPlayerY.get()}
+                                             : std::array{linBallX.get(), linBallY.get()})
+    for (int i : lines->indexes()) lines->item(i).Visible(iVisible);
+}
+
+std::shared_ptr<ClassCoordinates> TeamSetup::IconCoordinates(std::int16_t iIndex) {
+  const forms::TwipRect icon = forms::geometry(NumberIcon->item(iIndex));
+  const double W = forms::width(*PicField);
+  const double H = forms::height(*PicField);
+  auto coordinates = std::make_shared<ClassCoordinates>();
+  coordinates->SetCoordinates((H - icon.top - icon.height / 2) / H, (W - icon.left - icon.width / 2) / W, 0);
+  return coordinates;
 }
 
 void TeamSetup::CreateNumberIcons() {

@@ -19,6 +19,8 @@ void TeamSetup::ClearEditor() {
     icon.setToolTip({});
     forms::tag(icon, "");
   }
+  ShowGridLines(true, false);
+  ShowGridLines(false, false);
   FormSquadSetup.reset();
   FormSetupBackup.reset();
   FormTeamID = -1;

@@ -1,4 +1,5 @@
-// Parsing a 10,000-row position-table answer into fields and rows, against pugixml reading the same bytes.
+// Parsing answers into fields and rows, against pugixml reading the same bytes: a 10,000-row position table of
+// full-precision coordinates, and a table of many small values (short texts and numbers).
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
@@ -9,13 +10,27 @@
 
 namespace {
 
+constexpr int kShortRows = 200000;
+
 const std::string& answerText() {
   static const std::string text = bench_support::positionAnswerText(10000);
   return text;
 }
 
-void QueryAnswer_pugixml_reference(benchmark::State& state) {
-  const std::string& text = answerText();
+const std::string& shortAnswerText() {
+  static const std::string text = [] {
+    const std::vector<testing_support::AnswerColumn> columns = {
+        {"PlayerID", "long"}, {"Name", "string"}, {"ShirtNumber", "int"}, {"Skill", "double"}, {"Team", "string"}};
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < kShortRows; ++r)
+      rows.push_back({std::to_string(100 + r), "Spieler " + std::to_string(r % 97), std::to_string(r % 99 + 1),
+                      std::to_string(r % 20) + "." + std::to_string(r % 10), r % 2 ? "A" : "B"});
+    return "<ACK>session</ACK>" + testing_support::queryResult(columns, rows);
+  }();
+  return text;
+}
+
+void parsePugixml(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     pugi::xml_document doc;
     const auto result = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
@@ -25,8 +40,7 @@ void QueryAnswer_pugixml_reference(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void QueryAnswer_ZolRecordSet(benchmark::State& state) {
-  const std::string& text = answerText();
+void parseZolRecordSet(benchmark::State& state, const std::string& text, int expectedRows) {
   std::size_t rowBytes = 0;
   for (auto _ : state) {
     const ResultTag tag = SplitResultTag(CheckHTTPResponse(text));
@@ -34,7 +48,7 @@ void QueryAnswer_ZolRecordSet(benchmark::State& state) {
     const QueryStructure structure = ParseQueryStructure(GetTagContent(content, "QUERYSTRUCTURE"));
     clsDataBuffer rows;
     rows.LoadData(content, structure.fields);
-    if (rows.RowCount() != 10000) state.SkipWithError("rows lost");
+    if (rows.RowCount() != expectedRows) state.SkipWithError("rows lost");
     rowBytes = rows.MemoryBytes();
     benchmark::DoNotOptimize(rows);
   }
@@ -43,8 +57,15 @@ void QueryAnswer_ZolRecordSet(benchmark::State& state) {
   state.counters["rows_per_answer_bytes"] = static_cast<double>(rowBytes) / static_cast<double>(text.size());
 }
 
+void QueryAnswer_pugixml_reference(benchmark::State& state) { parsePugixml(state, answerText()); }
+void QueryAnswer_ZolRecordSet(benchmark::State& state) { parseZolRecordSet(state, answerText(), 10000); }
+void ShortAnswer_pugixml_reference(benchmark::State& state) { parsePugixml(state, shortAnswerText()); }
+void ShortAnswer_ZolRecordSet(benchmark::State& state) { parseZolRecordSet(state, shortAnswerText(), kShortRows); }
+
 }  // namespace
 
-BENCHMARK(QueryAnswer_pugixml_reference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(QueryAnswer_ZolRecordSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(QueryAnswer_pugixml_reference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(QueryAnswer_ZolRecordSet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ShortAnswer_pugixml_reference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ShortAnswer_ZolRecordSet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_MAIN();

@@ -1,5 +1,5 @@
-// The viewer's work per tick on the demo match, offscreen: the screen update with 22 players and their names,
-// as a share of the fastest timer interval; and the tick rate achieved at the fastest speed.
+// The viewer's work per tick on the demo match, offscreen: the screen update with 22 players and their names, alone
+// and with the paint it causes, as a share of the fastest timer interval; and the tick rate at the fastest speed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,7 +40,8 @@ struct LoadedViewer {
   }
 };
 
-void ScreenUpdate(benchmark::State& state) {
+// With `painted`, the events the update leaves pending (the repaint of what moved) are processed inside the time.
+void measureScreenUpdate(benchmark::State& state, bool painted) {
   LoadedViewer v(state.range(0) == 1);
   auto& rec = *v.viewer.FormRecording;
   rec.FindTickScene(rec.MinTick());
@@ -50,6 +51,7 @@ void ScreenUpdate(benchmark::State& state) {
     if (!rec.CurrentScene() || rec.CurrentAbsTickNo() >= rec.MaxTick()) rec.FindTickScene(rec.MinTick());
     const auto start = std::chrono::steady_clock::now();
     v.viewer.ScreenUpdate();
+    if (painted) QCoreApplication::processEvents();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     times.push_back(seconds);
     state.SetIterationTime(seconds);
@@ -59,6 +61,9 @@ void ScreenUpdate(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["median_share_of_6ms"] = median / kFastestMs;
 }
+
+void ScreenUpdate(benchmark::State& state) { measureScreenUpdate(state, false); }
+void ScreenUpdate_painted(benchmark::State& state) { measureScreenUpdate(state, true); }
 
 void TickRate_fastest(benchmark::State& state) {
   LoadedViewer v(state.range(0) == 1);
@@ -83,15 +88,14 @@ void TickRate_fastest(benchmark::State& state) {
   }
 }
 
+void bothViews(benchmark::internal::Benchmark* b) {
+  b->ArgName("pseudo3D")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+}
+
 }  // namespace
 
-BENCHMARK(ScreenUpdate)
-    ->ArgName("pseudo3D")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(3000);
+BENCHMARK(ScreenUpdate)->Apply(bothViews);
+BENCHMARK(ScreenUpdate_painted)->Apply(bothViews);
 BENCHMARK(TickRate_fastest)
     ->ArgName("pseudo3D")
     ->Arg(0)

@@ -152,6 +152,23 @@ TEST(MatchGenerator, SameOptionsSameFiles) {
   EXPECT_EQ(matchgen::commentaryPathFor("/x/y.z/m.fvr"), "/x/y.z/m.fvl");
 }
 
+// Rounding only what is written: the same match, with every coordinate at most two decimals long.
+TEST(MatchGenerator, RoundedCoordinates) {
+  TempDir dir;
+  matchgen::writeMatch(*matchgen::generateMatch({4, 5, 7}), dir.file("full.fvr"));
+  matchgen::writeMatch(*matchgen::generateMatch({4, 5, 7, 2}), dir.file("short.fvr"));
+  EXPECT_EQ(readBytes(dir.file("full.fvl")), readBytes(dir.file("short.fvl")));
+  ClassMatchRecording full, rounded;
+  full.LoadFromFile(dir.file("full.fvr"));
+  rounded.LoadFromFile(dir.file("short.fvr"));
+  ASSERT_EQ(rounded.LastSceneNo(), full.LastSceneNo());
+  const auto& a = *full.Scenes().item(2)->ReplayTicks()->item(3);
+  const auto& b = *rounded.Scenes().item(2)->ReplayTicks()->item(3);
+  EXPECT_EQ(b.PlayerCoord(0).item(2).x(), std::round(a.PlayerCoord(0).item(2).x() * 100) / 100);
+  EXPECT_EQ(b.BallCoord().y(), std::round(a.BallCoord().y() * 100) / 100);
+  EXPECT_LT(readBytes(dir.file("short.fvr")).size() * 2, readBytes(dir.file("full.fvr")).size());
+}
+
 TEST(MatchGenerator, TickRates) {
   for (int tps : {1, 3, 25}) {
     SCOPED_TRACE(tps);

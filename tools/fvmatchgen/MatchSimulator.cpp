@@ -732,18 +732,26 @@ void MatchSimulator::recordTick() {
   auto tick = scene_->NewReplayTick();
   tick->tick(tick_);
   tick->minute(minute());
-  tick->BallCoord().SetCoordinates(ball_.x, ball_.y, ball_.z);
+  tick->BallCoord().SetCoordinates(recorded(ball_.x), recorded(ball_.y), recorded(ball_.z));
   tick->MatchStopped(phase_ != Phase::Play);
   for (std::int16_t s = 0; s < 2; ++s) {
     tick->Goals(s, scene_->Goals(s));
     tickPlayers_.clear();
     for (int i : lineup_[s]) {
       const Body& b = bodies_[i];
-      tickPlayers_.push_back({b.player->id(), {b.x, b.y, 0, b.vx, b.vy, 0}, b.proneFor > 0});
+      tickPlayers_.push_back(
+          {b.player->id(), {recorded(b.x), recorded(b.y), 0, recorded(b.vx), recorded(b.vy), 0}, b.proneFor > 0});
     }
     tick->SetPlayers(s, tickPlayers_);
   }
   scene_->ReplayTicks()->add(tick);
+}
+
+// Only what is written is rounded: the simulation plays on with its own values, so the match stays the same.
+double MatchSimulator::recorded(double v) const {
+  if (options_.decimals < 0) return v;
+  const double scale = std::pow(10.0, options_.decimals);
+  return std::round(v * scale) / scale;
 }
 
 std::string MatchSimulator::score() const { return std::to_string(score_[0]) + ":" + std::to_string(score_[1]); }

@@ -20,6 +20,7 @@ struct Options {
   int minutes = 90;
   int ticksPerSecond = 10;
   std::uint64_t seed = 1;
+  int decimals = -1;  // the recorded coordinates rounded to that many decimals; below 0 as computed
 };
 
 class MatchSimulator {
@@ -97,6 +98,7 @@ class MatchSimulator {
 
   void openScene(std::shared_ptr<ClassMatchEvent> event);
   void recordTick();
+  double recorded(double v) const;
   void say(const std::string& sentence, int body, bool positive, bool important = false);
   void sayForTeam(const std::string& sentence, int squad, bool important = true);
   std::shared_ptr<ClassMatchEvent> newEvent() const;

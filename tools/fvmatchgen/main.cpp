@@ -11,8 +11,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: fvmatchgen [--minutes N] [--ticks-per-second N] [--seed N] OUTPUT.fvr\n"
-    "  writes OUTPUT.fvr and OUTPUT.fvl; defaults: 90 minutes, 10 ticks per second, seed 1\n";
+    "usage: fvmatchgen [--minutes N] [--ticks-per-second N] [--seed N] [--decimals N] OUTPUT.fvr\n"
+    "  writes OUTPUT.fvr and OUTPUT.fvl; defaults: 90 minutes, 10 ticks per second, seed 1,\n"
+    "  coordinates in full precision (--decimals rounds them to 0 to 15 decimals)\n";
 
 template <class Int>
 bool parseNumber(std::string_view text, Int low, Int high, Int& out) {
@@ -33,6 +34,8 @@ bool parseArguments(int argc, char** argv, matchgen::Options& options, std::stri
       if (!parseNumber(argv[++i], 1, 100, options.ticksPerSecond)) return false;
     } else if (arg == "--seed" && hasValue) {
       if (!parseNumber<std::uint64_t>(argv[++i], 0, UINT64_MAX, options.seed)) return false;
+    } else if (arg == "--decimals" && hasValue) {
+      if (!parseNumber(argv[++i], 0, 15, options.decimals)) return false;
     } else if (!arg.starts_with("-") && output.empty()) {
       output = arg;
     } else {

@@ -53,6 +53,10 @@ std::int32_t longFromText(std::string_view text) { return rt::parseInt32(text); 
 std::int16_t intFromText(std::string_view text) { return rt::parseInt16(text); }
 
 double floatFromText(std::string_view text) {
+  // A plain number, the common case, read without trimming or looking for a decimal comma.
+  double quick = 0;
+  if (!text.empty() && rt::scanShortDecimal(text.data(), text.data() + text.size(), quick) == text.size())
+    return quick;
   std::string_view t = rt::trimBlanks(text);
   const auto comma = t.find(',');
   if (comma == std::string_view::npos) return rt::parseDouble(t);

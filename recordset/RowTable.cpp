@@ -39,11 +39,6 @@ rt::Variant RowTable::value(int row, int column) const {
 
 void RowTable::startRow() { rows_.push_back(Row{cells_.size(), 0}); }
 
-void RowTable::push(const Cell& c) {
-  cells_.push_back(c);
-  ++rows_.back().size;
-}
-
 RowTable::Cell RowTable::text(std::string_view utf8) {
   Cell c;
   c.offset = texts_.size();

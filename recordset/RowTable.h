@@ -59,7 +59,10 @@ class RowTable {
   };
 
   std::size_t index(int row) const { return static_cast<std::size_t>(row - 1); }
-  void push(const Cell& c);
+  void push(const Cell& c) {
+    cells_.push_back(c);
+    ++rows_.back().size;
+  }
   Cell text(std::string_view utf8);
   Cell cellOf(const rt::Variant& v);
 

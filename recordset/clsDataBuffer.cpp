@@ -1,10 +1,14 @@
 #include "clsDataBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "FieldValue.h"
-#include "TextSearch.h"
 #include "WireAnswer.h"
 #include "WireRequest.h"
 #include "ZolErrors.h"
@@ -13,7 +17,6 @@
 namespace {
 
 using zol::FieldKind;
-using zol::text::npos;
 
 constexpr std::string_view kRowOpen = "<DATAROW>";
 constexpr std::string_view kRowClose = "</DATAROW>";
@@ -35,6 +38,55 @@ void addReceived(zol::RowTable& rows, FieldKind kind, std::string_view bytes) {
     case FieldKind::Date: return rows.addDate(zol::dateFromText(bytes));
     case FieldKind::Text: break;
   }
+}
+
+// The next '<' in [p, end); end when there is none.
+const char* nextTag(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i open = _mm_set1_epi8('<');
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(x, open)); mask != 0)
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == '<') return p;
+  return end;
+}
+
+bool tagAt(const char* p, const char* end, std::string_view tag) {
+  return static_cast<std::size_t>(end - p) >= tag.size() && std::memcmp(p, tag.data(), tag.size()) == 0;
+}
+
+// The first `tag` in [p, end); end when there is none.
+const char* findTag(const char* p, const char* end, std::string_view tag) {
+  for (p = nextTag(p, end); p != end && !tagAt(p, end, tag); p = nextTag(p + 1, end)) {
+  }
+  return p;
+}
+
+// The values of one row in a single pass over its tags, up to the row's closing tag: each tag starts with the
+// only '<' it holds, so no tag searched for can begin inside another. `unclosed` tells of a value that the row
+// ends in; the row's end is `end` when it has no closing tag.
+const char* scanRow(const char* p, const char* end, std::vector<std::string_view>& values, bool& unclosed) {
+  values.clear();
+  const char* content = nullptr;  // of the value being read
+  for (p = nextTag(p, end); p != end; p = nextTag(p + 1, end)) {
+    if (tagAt(p, end, kRowClose)) break;
+    if (!content) {
+      if (tagAt(p, end, kValueOpen)) {
+        content = p + kValueOpen.size();
+        p = content - 1;
+      }
+    } else if (tagAt(p, end, kValueClose)) {
+      values.emplace_back(content, static_cast<std::size_t>(p - content));
+      content = nullptr;
+      p += kValueClose.size() - 1;
+    }
+  }
+  unclosed = content != nullptr;
+  return p;
 }
 
 // Characters of a UTF-8 text.
@@ -181,43 +233,43 @@ int clsDataBuffer::AppendRows(std::string_view payload) {
 
 zol::RowTable clsDataBuffer::ParseRows(std::string_view payload) const {
   const std::string_view data = GetTagContent(payload, "QUERYDATA");
+  const char* const begin = data.data();
+  const char* const end = begin + data.size();
   zol::RowTable rows;
+  std::vector<std::string_view> values;
   int n = 0;
-  for (auto open = data.find(kRowOpen); open != npos;) {
+  for (const char* open = findTag(begin, end, kRowOpen); open != end;) {
     ++n;
-    const std::size_t start = open + kRowOpen.size();
-    const auto close = data.find(kRowClose, start);
+    bool unclosed = false;
+    const char* const close = scanRow(open + kRowOpen.size(), end, values, unclosed);
     try {
-      if (close == npos)
+      if (close == end)
         zol::raise(zol::err::InvalidState,
                    "Could not parse data row: missing </DATAROW>-tag in line " + rt::formatInt(n) + "!");
-      ParseRow(data.substr(start, close - start), rows);
+      AddRow(values, unclosed, rows);
       // The first row tells about how large the rest will be; an eighth more allows for longer rows.
       if (n == 1) {
-        const std::size_t estimate = data.size() / (close + kRowClose.size() - open);
+        const std::size_t estimate = data.size() / static_cast<std::size_t>(close + kRowClose.size() - open);
         rows.reserve(estimate + estimate / 8, static_cast<std::size_t>(rows.valueCount(1)));
       }
     } catch (const rt::Error& e) {
       if (e.number() != zol::err::InvalidState) throw;
       throw rt::Error(e.number(), e.source(), e.description() + ";  Line " + rt::formatInt(n) + "!");
     }
-    open = data.find(kRowOpen, close + kRowClose.size());
+    open = findTag(close + kRowClose.size(), end, kRowOpen);
   }
   return rows;
 }
 
-void clsDataBuffer::ParseRow(std::string_view rowText, zol::RowTable& rows) const {
+void clsDataBuffer::AddRow(const std::vector<std::string_view>& values, bool unclosed, zol::RowTable& rows) const {
   rows.startRow();
   const int columns = mvarFields->Count();
   int k = 0;
-  for (auto open = rowText.find(kValueOpen); open != npos;) {
-    const std::size_t start = open + kValueOpen.size();
-    const auto close = rowText.find(kValueClose, start);
-    if (close == npos) zol::raise(zol::err::InvalidState, "Could not parse value: missing </VALUE>-tag");
+  for (const std::string_view value : values) {
     if (++k > columns) mvarFields->Item(rt::Variant(k));
-    addReceived(rows, mvarFields->At(k)->Kind(), rowText.substr(start, close - start));
-    open = rowText.find(kValueOpen, close + kValueClose.size());
+    addReceived(rows, mvarFields->At(k)->Kind(), value);
   }
+  if (unclosed) zol::raise(zol::err::InvalidState, "Could not parse value: missing </VALUE>-tag");
 }
 
 bool clsDataBuffer::MoveToRow(int n, int& position) {

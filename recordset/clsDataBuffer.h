@@ -21,8 +21,6 @@ class clsDataBuffer {
   int AppendRows(std::string_view payload);
   // The rows of the payload's QUERYDATA element, converted by the fields; the fields do not change.
   zol::RowTable ParseRows(std::string_view payload) const;
-  // Appends one row made of the VALUE elements of a DATAROW's text.
-  void ParseRow(std::string_view rowText, zol::RowTable& rows) const;
 
   // Loads row n into the fields; outside the rows clears them, with position 0 or RowCount() + 1.
   bool MoveToRow(int n, int& position);
@@ -42,6 +40,8 @@ class clsDataBuffer {
   std::size_t MemoryBytes() const { return mvarRows.memoryBytes(); }
 
  private:
+  // Appends one row of these values; a last value without its closing tag fails after the values before it.
+  void AddRow(const std::vector<std::string_view>& values, bool unclosed, zol::RowTable& rows) const;
   bool RowMatches(int row, const Conditions& conditions, const std::vector<int>& columns) const;
 
   std::shared_ptr<clsFields> mvarFields = std::make_shared<clsFields>();

@@ -108,6 +108,13 @@ TEST(clsDataBuffer, ParseErrors) {
        "Could not parse data row: missing </DATAROW>-tag in line 3!;  Line 3!"},
       {"missing </VALUE>", rows3("<DATAROW><VALUE>3</DATAROW>"), zol::err::InvalidState,
        "Could not parse value: missing </VALUE>-tag;  Line 3!"},
+      // Which fault is told when a row has several: the missing row end first, then the values in order.
+      {"bad value in a row without its end", rows3("<DATAROW><VALUE>abc</VALUE>"), zol::err::InvalidState,
+       "Could not parse data row: missing </DATAROW>-tag in line 3!;  Line 3!"},
+      {"bad value before an unclosed one", rows3("<DATAROW><VALUE>abc</VALUE><VALUE>3</DATAROW>"),
+       rt::err::TypeMismatch, "Type mismatch"},
+      {"row end inside a value", rows3("<DATAROW><VALUE>3</DATAROW></VALUE></DATAROW>"), zol::err::InvalidState,
+       "Could not parse value: missing </VALUE>-tag;  Line 3!"},
       {"one value too many", rows3(testing_support::dataRow({"3", "a", "1", "x"})), zol::err::FieldIndex,
        "Invalid field index: 4"},
       {"value that does not convert", rows3(testing_support::dataRow({"abc"})), rt::err::TypeMismatch,

@@ -51,8 +51,9 @@ int model::squadIndex(std::int16_t squad) {
   return squad;
 }
 
+// A new identifier is the largest so far: its entry goes at the map's end without a search.
 LiveObjectEntry::LiveObjectEntry(const char* className) : id_(NextObjectID(false, {})) {
-  registry().emplace(id_, className);
+  registry().emplace_hint(registry().end(), id_, className);
 }
 
 LiveObjectEntry::~LiveObjectEntry() { registry().erase(id_); }

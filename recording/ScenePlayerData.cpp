@@ -1,5 +1,6 @@
 #include "ScenePlayerData.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -51,25 +52,32 @@ const PlayerIDTable& ScenePlayerData::intern(std::span<const TickPlayer> players
   return *found;
 }
 
+ScenePlayerData::Block::Block(std::size_t room)
+    : room(room),
+      samples(static_cast<PlayerSample*>(::operator new(room * sizeof(PlayerSample)))),
+      prone(std::make_unique_for_overwrite<std::uint8_t[]>(room)) {}
+
 void ScenePlayerData::push(const PlayerSample& sample, std::uint8_t prone) {
-  if ((slots_ & kMask) == 0) {
-    Block& block = blocks_.emplace_back();
-    block.samples.reserve(kMask + 1);
-    block.prone.reserve(kMask + 1);
-  }
+  const std::uint32_t i = slots_ & kMask;
+  if (i == 0) blocks_.emplace_back(kMask + 1);
+  else if (i == blocks_.back().room) resizeLast(kMask + 1);  // players after a shrink
   Block& block = blocks_.back();
-  block.samples.push_back(sample);
-  block.prone.push_back(prone);
+  block.samples[i] = sample;
+  block.prone[i] = prone;
   ++slots_;
 }
 
+void ScenePlayerData::resizeLast(std::size_t room) {
+  Block resized(room);
+  Block& last = blocks_.back();
+  const std::size_t kept = std::min(room, last.room);
+  std::copy_n(last.samples.get(), kept, resized.samples.get());
+  std::copy_n(last.prone.get(), kept, resized.prone.get());
+  last = std::move(resized);
+}
+
 void ScenePlayerData::truncate(std::uint32_t slots) {
-  blocks_.resize((slots + kMask) >> kBlockBits);
-  if (!blocks_.empty()) {
-    const std::uint32_t inLast = slots - (static_cast<std::uint32_t>(blocks_.size() - 1) << kBlockBits);
-    blocks_.back().samples.resize(inLast);
-    blocks_.back().prone.resize(inLast);
-  }
+  blocks_.erase(blocks_.begin() + ((slots + kMask) >> kBlockBits), blocks_.end());
   slots_ = slots;
 }
 
@@ -104,7 +112,6 @@ std::uint32_t ScenePlayerData::replace(std::uint32_t first, std::uint32_t before
 
 void ScenePlayerData::shrink() {
   if (blocks_.empty()) return;
-  blocks_.back().samples.shrink_to_fit();
-  blocks_.back().prone.shrink_to_fit();
+  resizeLast(slots_ - (static_cast<std::size_t>(blocks_.size() - 1) << kBlockBits));
   blocks_.shrink_to_fit();
 }

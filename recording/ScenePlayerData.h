@@ -1,7 +1,8 @@
 #pragma once
 // The players of all ticks of one scene in flat arrays, with the identifier tables those ticks share:
 // a 90-minute match holds over a million player positions, so no tick keeps objects of its own for them.
-// The arrays grow in blocks of 4,096 players, so that growing never copies what is stored.
+// The arrays grow in blocks of 4,096 players, so that growing never copies what is stored; a block's memory is
+// written only as players arrive.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,14 +56,21 @@ class ScenePlayerData {
  private:
   static constexpr std::uint32_t kBlockBits = 12;
   static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;
+  // Room for kMask + 1 players, filled from the front; the last block may be cut to what it holds.
+  struct Release {
+    void operator()(PlayerSample* p) const { ::operator delete(p); }
+  };
   struct Block {
-    std::vector<PlayerSample> samples;
-    std::vector<std::uint8_t> prone;
+    explicit Block(std::size_t room);
+    std::size_t room;
+    std::unique_ptr<PlayerSample[], Release> samples;  // raw memory: samples are written as they arrive
+    std::unique_ptr<std::uint8_t[]> prone;
   };
 
   static bool lists(const PlayerIDTable& table, std::span<const TickPlayer> players);
   static std::size_t hashOf(std::span<const TickPlayer> players);
   void push(const PlayerSample& sample, std::uint8_t prone);
+  void resizeLast(std::size_t room);
   void truncate(std::uint32_t slots);
   void append(std::span<const TickPlayer> players);
   void appendSlots(std::uint32_t from, std::uint32_t count);

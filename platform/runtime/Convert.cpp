@@ -68,21 +68,54 @@ std::uint64_t eightDigitsValue(std::uint64_t v) {
          32;
 }
 
+constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The value of the first n (0 to 8) of the eight bytes, all digits.
+std::uint64_t leadingValue(std::uint64_t v, int n) {
+  if (n == 0) return 0;
+  // The n digits moved to the end of the word, behind zeros.
+  if (n < 8) v = (v << (8 * (8 - n))) | (kZeros >> (8 * n));
+  return eightDigitsValue(v);
+}
+
 const char* digitsInto(const char* p, const char* end, std::uint64_t& mantissa) {
-  static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   while (end - p >= 8) {
     std::uint64_t v = 0;
     std::memcpy(&v, p, sizeof v);
     const int n = leadingDigits(v);
-    if (n == 0) return p;
-    // The n digits moved to the end of the word, behind zeros.
-    if (n < 8) v = (v << (8 * (8 - n))) | (kZeros >> (8 * n));
-    mantissa = mantissa * kTens[n] + eightDigitsValue(v);
+    mantissa = mantissa * kTens[n] + leadingValue(v, n);
     p += n;
     if (n < 8) return p;
   }
   for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
   return p;
+}
+
+// Fewer than eight digits before and after the point, read as one word each without a loop over the digits:
+// the shape of most coordinates. False, with p unchanged, for any other shape or too little text to read words.
+bool shortDigits(const char*& p, const char* last, std::uint64_t& mantissa, long& digits, long& exponent) {
+  if (last - p < 16) return false;
+  const char* q = p;
+  std::uint64_t v = 0;
+  std::memcpy(&v, q, sizeof v);
+  const int n = leadingDigits(v);
+  if (n == 8) return false;
+  std::uint64_t m = leadingValue(v, n);
+  q += n;
+  int f = 0;
+  if (*q == '.') {
+    ++q;
+    std::memcpy(&v, q, sizeof v);
+    f = leadingDigits(v);
+    if (f == 8) return false;
+    m = m * kTens[f] + leadingValue(v, f);
+    q += f;
+  }
+  mantissa = m;
+  digits = n + f;
+  exponent = -f;
+  p = q;
+  return true;
 }
 
 }  // namespace
@@ -102,15 +135,18 @@ std::size_t scanShortDecimal(const char* first, const char* last, double& value)
     const bool negative = p < last && *p == '-';
     if (p < last && (*p == '-' || *p == '+')) ++p;
     std::uint64_t mantissa = 0;
-    const char* const integer = p;
-    p = digitsInto(p, last, mantissa);
-    long digits = p - integer;
+    long digits = 0;
     long exponent = 0;
-    if (p < last && *p == '.') {
-      const char* const fraction = ++p;
+    if (!shortDigits(p, last, mantissa, digits, exponent)) {
+      const char* const integer = p;
       p = digitsInto(p, last, mantissa);
-      exponent = fraction - p;
-      digits -= exponent;
+      digits = p - integer;
+      if (p < last && *p == '.') {
+        const char* const fraction = ++p;
+        p = digitsInto(p, last, mantissa);
+        exponent = fraction - p;
+        digits -= exponent;
+      }
     }
     // Leading zeros count too: a longer text takes the long way, which is exact as well.
     if (digits == 0 || digits > 19) return 0;

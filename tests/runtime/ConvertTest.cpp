@@ -135,6 +135,14 @@ TEST(Convert, DecimalTextsReadExactly) {
     if (random() % 4 == 0) text += "E" + std::to_string(static_cast<int>(random() % 61) - 30);
     if (random() % 2 == 0) text = "-" + text;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(text)), exact(text)) << text;
+    // As a file reader scans it: within a line that runs on, which takes the word-wise way for short parts.
+    const std::string line = text + (i % 2 ? ",-0.5,12.25,0,#FALSE#\r\n" : "\n");
+    double inLine = 0;
+    const std::size_t used = rt::scanShortDecimal(line.data(), line.data() + line.size(), inLine);
+    if (used != 0) {
+      ASSERT_EQ(used, text.size()) << text;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(inLine), exact(text)) << text;
+    }
     const double shortest = std::bit_cast<double>(random() % 0x7FF0000000000000u);  // any finite double
     const std::string written = rt::formatDouble(shortest);
     ASSERT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(written)), std::bit_cast<std::uint64_t>(shortest))

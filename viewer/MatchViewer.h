@@ -162,6 +162,9 @@ class MatchViewer : public forms::Form {
   void nameScenePlayers();
   void followScene();
   void moveTo(QWidget& control, double left, double top);
+  const QPixmap& playerPicture(std::int16_t s, bool keeper, bool prone, const ClassVector& v,
+                               const ClassCoordinates& p) const;
+  static void showPicture(forms::Picture& icon, const QPixmap& picture);
   double widthOf(const QWidget& control) const { return frame().unitsX(forms::width(control)); }
   double heightOf(const QWidget& control) const { return frame().unitsY(forms::height(control)); }
 

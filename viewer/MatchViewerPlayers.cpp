@@ -85,6 +85,27 @@ void MatchViewer::forEachShownPlayer(const char* source, const PlayerPlacement& 
     for (int k = 0; k < shownPlayers(s); ++k) place(s, k, scene->ActivePlayerIDs(s).item(k + 1), *tick);
 }
 
+// The icon of a player in the pseudo-3-D view: lying, or running the way he moves (towards the ball when he stands).
+const QPixmap& MatchViewer::playerPicture(std::int16_t s, bool keeper, bool prone, const ClassVector& v,
+                                          const ClassCoordinates& p) const {
+  if (prone) return keeper ? ImgGoalieProne[s] : ImgProne[s];
+  bool left;
+  if (v.l() != 0) {
+    left = v.x() < 0;
+  } else {
+    const auto ball = FormRecording->BallCoord();
+    if (!ball) rt::raise(rt::err::ObjectNotSet, "MatchViewer.DrawPlayersPseudo3D");
+    left = !(ball->x() > p.x());
+  }
+  if (keeper) return left ? ImgGoalieRunningLeft[s] : ImgGoalieRunningRight[s];
+  return left ? ImgRunningLeft[s] : ImgRunningRight[s];
+}
+
+// Setting a picture repaints the control: the icon a player already shows is left as it is.
+void MatchViewer::showPicture(forms::Picture& icon, const QPixmap& picture) {
+  if (icon.picture().cacheKey() != picture.cacheKey()) icon.picture(picture);
+}
+
 void MatchViewer::DrawPlayersPseudo3D() {
   if (!FormRecording || !FormRecording->CurrentScene()) return;
   const double L = FormRecording->FieldLength();
@@ -105,23 +126,7 @@ void MatchViewer::DrawPlayersPseudo3D() {
                        moveTo(icon, X - sx * widthOf(icon) / 2, ground - sy * 0.7 * heightOf(icon));
                        forms::Label& name = playerName(i);
                        moveTo(name, X - sx * widthOf(name) / 2, ground);
-                       const bool keeper = k == 0;  // the first of the list keeps goal
-                       if (prone) {
-                         icon.picture(keeper ? ImgGoalieProne[s] : ImgProne[s]);
-                         return;
-                       }
-                       bool left;
-                       if (v.l() != 0) {
-                         left = v.x() < 0;
-                       } else {
-                         const auto ball = FormRecording->BallCoord();
-                         if (!ball) rt::raise(rt::err::ObjectNotSet, "MatchViewer.DrawPlayersPseudo3D");
-                         left = !(ball->x() > p.x());
-                       }
-                       if (keeper)
-                         icon.picture(left ? ImgGoalieRunningLeft[s] : ImgGoalieRunningRight[s]);
-                       else
-                         icon.picture(left ? ImgRunningLeft[s] : ImgRunningRight[s]);
+                       showPicture(icon, playerPicture(s, k == 0, prone, v, p));
                      });
 }
 

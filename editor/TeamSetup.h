@@ -57,6 +57,12 @@ class TeamSetup : public forms::Form {
                  std::int32_t iTeamID = -1, const std::string& iTeamName = {},
                  const zol::clsZolConnection& iZolDB = {});
 
+  // The team's standard setup: loaded again (the snapshot stays as it was), or the edited setup stored as it. In
+  // remote mode the stored setup of the same number is loaded again and the save is the upload. No command runs
+  // them; each reports its own failures.
+  void ReloadStandardSetup();
+  void SaveStandardSetup();
+
   // The window's state.
   bool FormCalledViaEditSetup = false;
   std::string FormFileName;

@@ -12,6 +12,24 @@
 
 namespace tactics_test {
 
+// Every row of the table as text, sorted, to compare a table before and after.
+inline std::string dumpTable(dao::Database& db, const std::string& table) {
+  auto rs = db.OpenRecordset("SELECT * FROM " + table, {}, dao::dbOpenSnapshot);
+  std::vector<std::string> rows;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+      const rt::Variant v = rs->Fields(i).Value();
+      row += (v.isNull() ? "Null" : v.toString()) + "|";
+    }
+    rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  std::string out;
+  for (const auto& r : rows) out += r + "\n";
+  return out;
+}
+
 class StandardDbTest : public LocalDbTest {
  protected:
   // Writes test rows in one transaction, one flush to the disk instead of one per row (committed when it ends).
@@ -92,23 +110,7 @@ class StandardDbTest : public LocalDbTest {
     db->Execute("INSERT INTO DefaultTeamSetup (TeamID, PosNo, PlayerID) VALUES (?, ?, ?)", {team, pos, player});
   }
 
-  // Every row of the table as text, sorted, to compare a table before and after.
-  std::string dump(const std::string& table) {
-    auto rs = db->OpenRecordset("SELECT * FROM " + table, {}, dao::dbOpenSnapshot);
-    std::vector<std::string> rows;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      std::string row;
-      for (int i = 0; i < rs->FieldCount(); ++i) {
-        const rt::Variant v = rs->Fields(i).Value();
-        row += (v.isNull() ? "Null" : v.toString()) + "|";
-      }
-      rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    std::string out;
-    for (const auto& r : rows) out += r + "\n";
-    return out;
-  }
+  std::string dump(const std::string& table) { return dumpTable(*db, table); }
 
   // PosNo -> PlayerID ("Null" for none) of the team's standard line-up.
   std::map<int, std::string> lineUpRows(int team) {

@@ -1,47 +1,35 @@
-// The data-source chooser against zolserver on loopback (account dervank, scripts under "/" and under
-// "/Fulvanto/Zol"), SQLite files in a temporary folder and an ODBC data source "Fulvanto" in a temporary odbc.ini,
-// with the presets in the temporary registry and the passwords in a credentials file of a temporary config folder.
+// The data-source chooser in the world of DataSourcesFixture.h.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
-#include <QWindow>
 #include <filesystem>
 #include <functional>
 
-#include "APIFunctions.h"
 #include "Credentials.h"
+#include "DataSourcesFixture.h"
 #include "ErrorOf.h"
-#include "LocalDemo.h"
 #include "OdbcDataSource.h"
-#include "RegistrySettings.h"
-#include "ScopedEnv.h"
 #include "Screenshot.h"
-#include "TempDir.h"
-#include "ZolFixture.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "forms/CommandButton.h"
 #include "forms/Label.h"
 #include "forms/ListBox.h"
 #include "forms/MessageBox.h"
-#include "forms/ModalDriver.h"
 #include "forms/Twips.h"
 #include "frmSelectDataSources.h"
-#include "server/Database.h"
 
 namespace {
 
 using testing_support::probe;
-using Step = std::function<void(frmSelectDataSources&)>;
+using Step = editor_test::DataSourcesTest::Step;
 
-constexpr const char* kPassword = "geheim mit Blanks";
-constexpr const char* kPresetSettings[] = {"InternetHost",        "InternetScriptPath", "InternetDBName",
-                                           "DeveloperMachine",    "ProjectDatabaseFile", "LocalDatabaseFile"};
+using editor_test::kPassword;
+using editor_test::select;
 const std::string kInetFailure = "Der folgende Fehler ist bei der Internet-Kommunikation aufgetreten:";
 const std::string kLocalFailure = "Der folgende Fehler ist beim Öffnen der lokalen Datenbank aufgetreten:";
 constexpr int kRetryStyle = forms::style::RetryCancel + forms::style::Critical;
@@ -56,8 +44,6 @@ std::string pathOf(const std::string& request) {
   return request.substr(start, request.find_first_of(" ?", start) - start);
 }
 
-void select(forms::ListBox& list, int row) { list.listIndex(row); }
-
 // A key typed in the list, which has the focus.
 void press(forms::ListBox& list, Qt::Key key) {
   list.setFocus();
@@ -68,69 +54,13 @@ void doubleClick(forms::ListBox& list, int row) {
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
 }
 
-class SelectDataSources : public ::testing::Test {
+class SelectDataSources : public editor_test::DataSourcesTest {
  protected:
-  static void SetUpTestSuite() { testing_support::ZolFixture::SetUpTestSuite(); }
-
-  void SetUp() override {
-    const std::string zol = dir.file("zol.sqlite");
-    zolserver::createDatabase(zol);
-    zolserver::Database(zol).setPasswordHash("dervank", zolserver::hashPassword(kPassword));
-    server = std::make_unique<zolserver::ZolServer>(zolserver::ServerOptions{zol, "/Fulvanto/Zol/"});
-    server->start();
-    demo::createLocalDemoDatabase(projectFile);
-    demo::createLocalDemoDatabase(odbcFile);
-    presetSetting("InternetHost", server->address());
-    presetSetting("InternetScriptPath", "/");
-    presetSetting("InternetDBName", "Fulvanto");
-    presetSetting("DeveloperMachine", server->address());
-    presetSetting("ProjectDatabaseFile", projectFile);
-    presetSetting("LocalDatabaseFile", localFile);
-    writeCredentials(standardCredentials(), 0600);
-    before = zol::clsZolConnection::Create();
-    connection = before;
-  }
-
-  void TearDown() override {
-    for (const char* name : kPresetSettings) reg::Key::create(reg::Hive::CurrentUser, SettingsKey).remove(name);
-  }
-
-  static void presetSetting(const char* name, const std::string& value) {
-    WriteRegString(reg::Hive::CurrentUser, SettingsKey, name, value);
-  }
-
-  // Both presets' lines (one ending in CR LF) after a comment.
-  std::string standardCredentials() const {
-    return "# address, user, password\n" + server->address() + "/ dervank " + kPassword + "\r\n" + server->address() +
-           "/Fulvanto/Zol dervank " + kPassword + "\n";
-  }
-
-  void writeCredentials(const std::string& content, mode_t mode) {
-    std::filesystem::create_directories(dir.path() / "config" / "fulvanto");
-    testing_support::writeBytes(credentials::filePath(), content);
-    ::chmod(credentials::filePath().c_str(), mode);
-  }
-
-  // Opens the chooser and runs step in it; the database it hands back.
-  std::shared_ptr<dao::Database> choose(Step step) {
-    // The offscreen platform leaves the focus on a hidden window, so that showing it again activates nothing:
-    // the dialog gets a new native window for each call, as it would on a desktop.
-    if (QWindow* native = dialog.windowHandle()) native->destroy();
-    driver.when("frmSelectDataSources", [&](QWidget&) { step(dialog); });
-    std::shared_ptr<dao::Database> db = dialog.SelectDataSources(connection);
-    EXPECT_EQ(driver.pending(), 0u);
-    EXPECT_TRUE(driver.unexpected().empty());
-    EXPECT_FALSE(dialog.isVisible());
-    return db;
-  }
-
   // The colour at the top-left corner of the list row in the dialog's screenshot, just inside the row.
   static QColor rowColour(const QImage& shot, QWidget& dialog, forms::ListBox& list, int row) {
     const QPoint at = list.viewport()->mapTo(&dialog, list.visualItemRect(list.item(row)).topLeft());
     return probe(shot, at.x() + 3, at.y() + 1);
   }
-
-  bool connectionStored() const { return connection.get() != before.get(); }
 
   std::vector<std::string> requestPaths() const {
     std::vector<std::string> paths;
@@ -138,21 +68,6 @@ class SelectDataSources : public ::testing::Test {
     return paths;
   }
 
-  testing_support::TempDir dir;
-  testing_support::ScopedEnv config{"XDG_CONFIG_HOME", (dir.path() / "config").string()};
-  testing_support::ScopedEnv odbcIni{"ODBCINI", ""};
-  testing_support::ScopedEnv odbcSysIni{"ODBCSYSINI", ""};
-  const std::string projectFile = dir.file("project.db");
-  const std::string localFile = dir.file("local.db");
-  const std::string odbcFile = dir.file("odbc.db");
-  testing_support::OdbcDataSource odbc{dir.path(), "Fulvanto", odbcFile};
-  std::unique_ptr<zolserver::ZolServer> server;
-  zol::clsZolConnection before;
-  zol::clsZolConnection connection;
-  forms::ModalDriver driver;
-  forms::ScriptedMessageBox boxes;
-  forms::ScopedMessageBoxService service{boxes};
-  frmSelectDataSources dialog;
 };
 
 // The driver manager keeps what it read of odbc.ini for some 20 seconds, found or not: the data source that is

@@ -1,6 +1,7 @@
 #include "PositionDialog.h"
 
 #include "forms/Fonts.h"
+#include "forms/Designed.h"
 #include "forms/Twips.h"
 #include "runtime/Error.h"
 
@@ -10,10 +11,7 @@ constexpr double kWidth = 2910;
 constexpr double kHeight = 4770;
 
 forms::CommandButton* button(QWidget* parent, const char* name, const char* caption, double left) {
-  auto* b = new forms::CommandButton(parent, caption);
-  b->setObjectName(QString::fromLatin1(name));
-  forms::setGeometry(*b, {left, 3960, 1095, 315});
-  return b;
+  return forms::designed(new forms::CommandButton(parent, caption), name, {left, 3960, 1095, 315});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "EditorPictures.h"
 #include "TeamSetup.h"
 #include "TeamSetupDesign.h"
+#include "forms/Designed.h"
 #include "forms/Fonts.h"
 #include "forms/Twips.h"
 
@@ -26,10 +27,8 @@ forms::CommandButton* makeImageButton(QWidget& parent, const char* name, const f
 
 forms::TextBox* makeTextBox(QWidget& parent, const char* name, const forms::TwipRect& place, bool multiLine,
                             const std::string& tooltip) {
-  auto* box = new forms::TextBox(&parent, multiLine);
-  box->setObjectName(QString::fromLatin1(name));
+  auto* box = forms::designed(new forms::TextBox(&parent, multiLine), name, place);
   box->setToolTip(QString::fromStdString(tooltip));
-  forms::setGeometry(*box, place);
   return box;
 }
 

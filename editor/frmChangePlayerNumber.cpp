@@ -6,6 +6,7 @@
 #include "forms/Fonts.h"
 #include "forms/Label.h"
 #include "forms/MessageBox.h"
+#include "forms/Designed.h"
 #include "forms/Twips.h"
 #include "runtime/Error.h"
 
@@ -13,10 +14,7 @@ namespace {
 
 constexpr const char* kDesignText = "Rückennummer für #0 angeben:";
 forms::CommandButton* button(QWidget* parent, const char* name, const char* caption, forms::TwipRect place) {
-  auto* b = new forms::CommandButton(parent, caption);
-  b->setObjectName(QString::fromLatin1(name));
-  forms::setGeometry(*b, place);
-  return b;
+  return forms::designed(new forms::CommandButton(parent, caption), name, place);
 }
 
 // Every occurrence of what in text replaced by with.

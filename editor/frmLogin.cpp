@@ -12,6 +12,7 @@
 #include "forms/Fonts.h"
 #include "forms/Form.h"
 #include "forms/MessageBox.h"
+#include "forms/Designed.h"
 #include "forms/Twips.h"
 #include "runtime/Error.h"
 #include "runtime/Event.h"
@@ -38,17 +39,11 @@ class LoginField : public QLineEdit {
 };
 
 QLabel* label(QWidget* parent, const char* name, const char* caption, const forms::TwipRect& place) {
-  auto* l = new QLabel(QString::fromUtf8(caption), parent);
-  l->setObjectName(QString::fromLatin1(name));
-  forms::setGeometry(*l, place);
-  return l;
+  return forms::designed(new QLabel(QString::fromUtf8(caption), parent), name, place);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, const forms::TwipRect& place) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  forms::setGeometry(*b, place);
-  return b;
+  return forms::designed(new QPushButton(QString::fromUtf8(caption), parent), name, place);
 }
 
 zol::clsZolConnection chooseConnection(const std::optional<tactics::DatabaseKind>& iDB) {

@@ -9,6 +9,7 @@
 #include "ZolErrors.h"
 #include "dao/Database.h"
 #include "forms/CommandButton.h"
+#include "forms/Designed.h"
 #include "forms/Fonts.h"
 #include "forms/Label.h"
 #include "forms/ListBox.h"
@@ -50,17 +51,11 @@ forms::Label* boldLabel(QWidget& parent, const char* name, const char* caption, 
 }
 
 forms::ListBox* presetList(QWidget& parent, const char* name, double left) {
-  auto* list = new forms::ListBox(&parent);
-  list->setObjectName(QString::fromLatin1(name));
-  forms::setGeometry(*list, {left, 480, 2055, 2205});
-  return list;
+  return forms::designed(new forms::ListBox(&parent), name, {left, 480, 2055, 2205});
 }
 
 forms::CommandButton* button(QWidget& parent, const char* name, const char* caption, forms::TwipRect place) {
-  auto* b = new forms::CommandButton(&parent, caption);
-  b->setObjectName(QString::fromLatin1(name));
-  forms::setGeometry(*b, place);
-  return b;
+  return forms::designed(new forms::CommandButton(&parent, caption), name, place);
 }
 
 // "{no database}" carrying -1, then one row per preset carrying its ID; the first row selected.

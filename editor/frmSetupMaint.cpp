@@ -13,6 +13,7 @@
 #include "forms/ListBox.h"
 #include "forms/MessageBox.h"
 #include "forms/PopupMenu.h"
+#include "forms/Designed.h"
 #include "forms/Twips.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
@@ -24,10 +25,8 @@ constexpr int kSetupLimit = 10;
 constexpr const char* kSelectFirst = "Sie müssen erst eine Aufstellung aus der Liste auswählen!";
 
 forms::CommandButton* button(QWidget& parent, const char* name, const char* tip, const forms::TwipRect& place) {
-  auto* b = new forms::CommandButton(&parent);
-  b->setObjectName(QString::fromLatin1(name));
+  auto* b = forms::designed(new forms::CommandButton(&parent), name, place);
   b->setToolTip(QString::fromUtf8(tip));
-  forms::setGeometry(*b, place);
   return b;
 }
 

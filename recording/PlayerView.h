@@ -16,13 +16,13 @@
 namespace playerview {
 struct Coord {
   static ClassCoordinates get(const ScenePlayerData& d, std::uint32_t slot) {
-    const PlayerSample& s = d.sample(slot);
+    const PlayerSample s = d.sample(slot);
     return ClassCoordinates(s.x, s.y, s.Z);
   }
 };
 struct Vector {
   static ClassVector get(const ScenePlayerData& d, std::uint32_t slot) {
-    const PlayerSample& s = d.sample(slot);
+    const PlayerSample s = d.sample(slot);
     return ClassVector(s.vx, s.vy, s.vZ);
   }
 };
@@ -43,7 +43,7 @@ class PlayerView {
   value_type item(int index) const { return Column::get(*data_, slot(index)); }
   value_type item(std::string_view key) const { return item(index(key)); }
   // The raw sample of the player, for readers that want all values at once.
-  const PlayerSample& sample(int index) const { return data_->sample(slot(index)); }
+  PlayerSample sample(int index) const { return data_->sample(slot(index)); }
   bool contains(std::string_view key) const { return ids_->contains(key); }
   // The number of the player with this identifier, 0 when absent.
   int indexOf(std::string_view key) const { return ids_->indexOf(key); }

@@ -94,7 +94,7 @@ void RecordingWriter::writeTick(seq::Writer& file, const ClassReplayTick& tick) 
     const auto coords = tick.PlayerCoord(s);
     const auto prone = tick.PlayerProne(s);
     for (int i = 1; i <= coords.count(); ++i) {
-      const PlayerSample& p = coords.sample(i);
+      const PlayerSample p = coords.sample(i);
       writeLine(file, {coords.keyAt(i), p.x, p.y, p.Z, p.vx, p.vy, p.vZ, prone.item(i)});
     }
   }

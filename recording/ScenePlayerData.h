@@ -2,7 +2,10 @@
 // The players of all ticks of one scene in flat arrays, with the identifier tables those ticks share:
 // a 90-minute match holds over a million player positions, so no tick keeps objects of its own for them.
 // The arrays grow in blocks of 4,096 players, so that growing never copies what is stored; a block's memory is
-// written only as players arrive.
+// written only as players arrive. Recordings mostly write coordinates with few decimals and players on the ground,
+// so a block keeps the plane values as whole numbers of its decimal unit where each one comes back bit for bit,
+// and heights only for the players off the ground: a match then takes a third to a fifth of the memory of plain
+// doubles, and a first load, which pays for every new page, gets that much faster.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,8 +50,8 @@ class ScenePlayerData {
   std::uint32_t replace(std::uint32_t first, std::uint32_t before, std::uint32_t part, std::uint32_t after,
                         std::span<const TickPlayer> players);
 
-  const PlayerSample& sample(std::uint32_t slot) const { return blocks_[slot >> kBlockBits].samples[slot & kMask]; }
-  bool prone(std::uint32_t slot) const { return blocks_[slot >> kBlockBits].prone[slot & kMask] != 0; }
+  PlayerSample sample(std::uint32_t slot) const;
+  bool prone(std::uint32_t slot) const { return (blocks_[slot >> kBlockBits].flags[slot & kMask] & kProne) != 0; }
   std::size_t slots() const { return slots_; }
   // Gives back the spare room of the last block once the scene is complete.
   void shrink();
@@ -56,20 +59,40 @@ class ScenePlayerData {
  private:
   static constexpr std::uint32_t kBlockBits = 12;
   static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;
-  // Room for kMask + 1 players, filled from the front; the last block may be cut to what it holds.
-  struct Release {
-    void operator()(PlayerSample* p) const { ::operator delete(p); }
+  static constexpr std::uint8_t kProne = 1;
+  static constexpr std::uint8_t kOffGround = 2;  // the slot has an entry in heights_
+  // x, y, vx and vy of a block's players, four per slot: 16- or 32-bit whole numbers of 10^-decimals, each of
+  // which gives its value back bit for bit, or the doubles themselves.
+  struct Planes {
+    enum class Form : std::uint8_t { Narrow, Medium, Wide };
+    Planes(std::size_t room, Form form, std::uint8_t decimals);
+    static std::size_t slotBytes(Form form);
+    Form form;
+    std::uint8_t decimals;
+    std::unique_ptr<std::byte[]> values;  // raw memory, written as players arrive
+    void get(std::size_t i, double out[4]) const { getAt(values.get() + i * slotBytes(form), form, decimals, out); }
+    // False, with the slot unchanged, when a value does not fit the form.
+    bool put(std::size_t i, const double in[4]) { return putAt(values.get() + i * slotBytes(form), form, decimals, in); }
+    static void getAt(const std::byte* at, Form form, std::uint8_t decimals, double out[4]);
+    static bool putAt(std::byte* at, Form form, std::uint8_t decimals, const double in[4]);
   };
+  // Room for kMask + 1 players, filled from the front; the last block may be cut to what it holds.
   struct Block {
     explicit Block(std::size_t room);
     std::size_t room;
-    std::unique_ptr<PlayerSample[], Release> samples;  // raw memory: samples are written as they arrive
-    std::unique_ptr<std::uint8_t[]> prone;
+    Planes planes;
+    std::unique_ptr<std::uint8_t[]> flags;
+  };
+  struct Height {
+    std::uint32_t slot;
+    double Z, vZ;
   };
 
   static bool lists(const PlayerIDTable& table, std::span<const TickPlayer> players);
   static std::size_t hashOf(std::span<const TickPlayer> players);
   void push(const PlayerSample& sample, std::uint8_t prone);
+  static void fit(Block& block, std::size_t used, const double plane[4]);
+  static bool refit(Block& block, std::size_t used, const double plane[4], Planes::Form form, std::uint8_t decimals);
   void resizeLast(std::size_t room);
   void truncate(std::uint32_t slots);
   void append(std::span<const TickPlayer> players);
@@ -77,6 +100,7 @@ class ScenePlayerData {
 
   std::vector<Block> blocks_;
   std::uint32_t slots_ = 0;
+  std::vector<Height> heights_;  // by rising slot
   std::vector<std::unique_ptr<PlayerIDTable>> tables_;
   std::unordered_multimap<std::size_t, const PlayerIDTable*> byHash_;
   const PlayerIDTable* recent_[2] = {nullptr, nullptr};  // one per squad, as a reader alternates them

@@ -1,7 +1,7 @@
 #include "ModelSupport.h"
 
+#include <algorithm>
 #include <limits>
-#include <map>
 
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
@@ -13,9 +13,40 @@ std::int32_t& counter() {
   return value;
 }
 
-// Identifiers rise, so the map's order is the order of creation; entries are made from the class name on demand.
-std::map<std::int32_t, const char*>& registry() {
-  static std::map<std::int32_t, const char*> entries;
+// Identifiers rise, so appending keeps the entries in the order of creation and finds one by binary search. A
+// removed entry is blanked, and the blanks are swept out once they are half of all entries. A recording has an
+// object per tick: a map would cost a node of its own for each.
+class Registry {
+ public:
+  void add(std::int32_t id, const char* className) { entries_.push_back({id, className}); }
+  void remove(std::int32_t id) {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                     [](const Entry& e, std::int32_t key) { return e.id < key; });
+    if (it == entries_.end() || it->id != id || !it->className) return;
+    it->className = nullptr;
+    if (++blanks_ * 2 > entries_.size()) {
+      std::erase_if(entries_, [](const Entry& e) { return !e.className; });
+      blanks_ = 0;
+    }
+  }
+  std::size_t size() const { return entries_.size() - blanks_; }
+  template <class F>
+  void forEach(F f) const {
+    for (const Entry& e : entries_)
+      if (e.className) f(e.id, e.className);
+  }
+
+ private:
+  struct Entry {
+    std::int32_t id;
+    const char* className;
+  };
+  std::vector<Entry> entries_;
+  std::size_t blanks_ = 0;
+};
+
+Registry& registry() {
+  static Registry entries;
   return entries;
 }
 
@@ -28,10 +59,10 @@ std::string entryText(std::int32_t id, const char* className) {
 std::int32_t NextObjectID(bool listMode, std::string_view filter) {
   if (listMode) {
     std::vector<std::string> selected;
-    for (const auto& [id, name] : registry()) {
+    registry().forEach([&](std::int32_t id, const char* name) {
       std::string text = entryText(id, name);
       if (filter.empty() || text.find(filter) != std::string::npos) selected.push_back(std::move(text));
-    }
+    });
     return 0;
   }
   if (counter() == std::numeric_limits<std::int32_t>::max()) rt::raise(rt::err::Overflow, "NextObjectID");
@@ -40,7 +71,7 @@ std::int32_t NextObjectID(bool listMode, std::string_view filter) {
 
 std::vector<std::string> LiveObjects() {
   std::vector<std::string> texts;
-  for (const auto& [id, name] : registry()) texts.push_back(entryText(id, name));
+  registry().forEach([&](std::int32_t id, const char* name) { texts.push_back(entryText(id, name)); });
   return texts;
 }
 
@@ -51,12 +82,11 @@ int model::squadIndex(std::int16_t squad) {
   return squad;
 }
 
-// A new identifier is the largest so far: its entry goes at the map's end without a search.
 LiveObjectEntry::LiveObjectEntry(const char* className) : id_(NextObjectID(false, {})) {
-  registry().emplace_hint(registry().end(), id_, className);
+  registry().add(id_, className);
 }
 
-LiveObjectEntry::~LiveObjectEntry() { registry().erase(id_); }
+LiveObjectEntry::~LiveObjectEntry() { registry().remove(id_); }
 
 void ParseVersion(std::string_view text, std::int32_t& major, std::int32_t& minor, std::int32_t& build) {
   const std::string_view t = rt::trimBlanks(text);

@@ -2,6 +2,7 @@
 // An ordered collection numbered from 1 with optional text keys compared without regard to case.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,9 @@ template <class T>
 class Collection {
   struct Entry {
     T value;
-    std::optional<std::string> key;  // as given; looked up folded
+    // As given, looked up folded. Held apart and shared by copies: most large collections have no keys, and an
+    // item then costs a pointer instead of a whole string.
+    std::shared_ptr<const std::string> key;
   };
 
  public:
@@ -54,7 +57,10 @@ class Collection {
     const auto it = index_.find(foldCase(key));
     return it == index_.end() ? 0 : static_cast<int>(it->second) + 1;
   }
-  const std::optional<std::string>& keyAt(int index) const { return entries_[checkIndex(index)].key; }
+  std::optional<std::string> keyAt(int index) const {
+    const auto& key = entries_[checkIndex(index)].key;
+    return key ? std::optional<std::string>(*key) : std::nullopt;
+  }
 
   void remove(int index) { eraseAt(checkIndex(index)); }
   void remove(std::string_view key) { eraseAt(position(key)); }
@@ -119,7 +125,8 @@ class Collection {
       auto [it, inserted] = index_.try_emplace(foldCase(*key), pos);
       if (!inserted) raise(err::DuplicateKey);
     }
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(pos), Entry{std::move(item), std::move(key)});
+    auto held = key ? std::make_shared<const std::string>(std::move(*key)) : nullptr;
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(pos), Entry{std::move(item), std::move(held)});
     if (pos + 1 != entries_.size()) reindexFrom(pos);
   }
 

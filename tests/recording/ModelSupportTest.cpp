@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "runtime/Error.h"
 
 TEST(ModelSupport, IdentifiersAndLiveObjects) {
@@ -20,6 +24,27 @@ TEST(ModelSupport, IdentifiersAndLiveObjects) {
   }
   EXPECT_EQ(LiveObjectCount(), before);
   EXPECT_EQ(NextObjectID(), first + 2);
+}
+
+// Objects ending in any order, as a recording's ticks do when it unloads or a scene is dropped: the rest stay
+// listed once each, in the order of their creation.
+TEST(ModelSupport, LiveObjectsEndingInAnyOrder) {
+  const std::size_t before = LiveObjectCount();
+  std::vector<std::unique_ptr<LiveObjectEntry>> objects;
+  for (int i = 0; i < 1000; ++i) objects.push_back(std::make_unique<LiveObjectEntry>("ClassReplayTick"));
+  std::vector<std::int32_t> kept;
+  for (int i = 999; i >= 0; --i) {
+    if (i % 7 == 3) kept.insert(kept.begin(), objects[static_cast<std::size_t>(i)]->id());
+    else objects[static_cast<std::size_t>(i)].reset();
+  }
+  objects.push_back(std::make_unique<LiveObjectEntry>("ClassMatchScene"));
+  const auto live = LiveObjects();
+  ASSERT_EQ(live.size(), before + kept.size() + 1);
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    EXPECT_EQ(live[before + k], "ClassReplayTick; ObjectID=" + std::to_string(kept[k]));
+  EXPECT_EQ(live.back(), "ClassMatchScene; ObjectID=" + std::to_string(objects.back()->id()));
+  objects.clear();
+  EXPECT_EQ(LiveObjectCount(), before);
 }
 
 TEST(ModelSupport, ParseVersion) {

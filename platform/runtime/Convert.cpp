@@ -91,31 +91,35 @@ const char* digitsInto(const char* p, const char* end, std::uint64_t& mantissa) 
   return p;
 }
 
-// Fewer than eight digits before and after the point, read as one word each without a loop over the digits:
-// the shape of most coordinates. False, with p unchanged, for any other shape or too little text to read words.
-bool shortDigits(const char*& p, const char* last, std::uint64_t& mantissa, long& digits, long& exponent) {
-  if (last - p < 16) return false;
-  const char* q = p;
+constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The shape of most coordinates: a sign, one to seven digits, maybe a point and up to seven more, and no exponent;
+// each part read as one word, without a loop over the digits. The mantissa stays below 2^53 and the power of ten
+// at most 10^7, so the one rounding of the quotient gives the answer. 0 for any other shape, or for too little text
+// to read words.
+std::size_t shortNumber(const char* first, const char* last, double& value) {
+  const bool negative = *first == '-';
+  const char* q = first + (negative || *first == '+');
+  if (last - q < 16) return 0;
   std::uint64_t v = 0;
   std::memcpy(&v, q, sizeof v);
   const int n = leadingDigits(v);
-  if (n == 8) return false;
+  if (n == 0 || n == 8) return 0;
   std::uint64_t m = leadingValue(v, n);
   q += n;
   int f = 0;
   if (*q == '.') {
-    ++q;
-    std::memcpy(&v, q, sizeof v);
+    std::memcpy(&v, q + 1, sizeof v);
     f = leadingDigits(v);
-    if (f == 8) return false;
+    if (f == 8) return 0;
     m = m * kTens[f] + leadingValue(v, f);
-    q += f;
+    q += 1 + f;
   }
-  mantissa = m;
-  digits = n + f;
-  exponent = -f;
-  p = q;
-  return true;
+  if (*q == 'e' || *q == 'E') return 0;
+  const double x = static_cast<double>(m) / kExact[f];
+  value = negative ? -x : x;
+  return static_cast<std::size_t>(q - first);
 }
 
 }  // namespace
@@ -131,22 +135,21 @@ std::size_t scanShortDecimal(const char* first, const char* last, double& value)
     static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
                                               1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                               1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    if (first == last) return 0;
+    if (const std::size_t used = shortNumber(first, last, value)) return used;
     const char* p = first;
-    const bool negative = p < last && *p == '-';
-    if (p < last && (*p == '-' || *p == '+')) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
     std::uint64_t mantissa = 0;
-    long digits = 0;
+    const char* const integer = p;
+    p = digitsInto(p, last, mantissa);
+    long digits = p - integer;
     long exponent = 0;
-    if (!shortDigits(p, last, mantissa, digits, exponent)) {
-      const char* const integer = p;
+    if (p < last && *p == '.') {
+      const char* const fraction = ++p;
       p = digitsInto(p, last, mantissa);
-      digits = p - integer;
-      if (p < last && *p == '.') {
-        const char* const fraction = ++p;
-        p = digitsInto(p, last, mantissa);
-        exponent = fraction - p;
-        digits -= exponent;
-      }
+      exponent = fraction - p;
+      digits -= exponent;
     }
     // Leading zeros count too: a longer text takes the long way, which is exact as well.
     if (digits == 0 || digits > 19) return 0;
@@ -165,8 +168,6 @@ std::size_t scanShortDecimal(const char* first, const char* last, double& value)
       return static_cast<std::size_t>(p - first);
     }
     if (mantissa <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
-      static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
       const double m = static_cast<double>(mantissa);
       const double q = exponent >= 0 ? m * kExact[exponent] : m / kExact[-exponent];
       value = negative ? -q : q;

@@ -141,12 +141,9 @@ std::span<const TickPlayer> RecordingReader::readTickPlayers(std::int16_t count)
     if (i == players_.size()) players_.emplace_back();
     TickPlayer& p = players_[i];
     readIdentifier(file_, p.PlayerID);
-    p.sample.x = file_.readDouble();
-    p.sample.y = file_.readDouble();
-    p.sample.Z = file_.readDouble();
-    p.sample.vx = file_.readDouble();
-    p.sample.vy = file_.readDouble();
-    p.sample.vZ = file_.readDouble();
+    double v[6];
+    file_.readDoubles(v);
+    p.sample = {v[0], v[1], v[2], v[3], v[4], v[5]};
     p.prone = file_.readBool();
   }
   return {players_.data(), n};

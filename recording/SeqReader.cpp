@@ -188,6 +188,25 @@ double Reader::readDouble() {
   return rt::parseDouble(rawField());
 }
 
+void Reader::readDoubles(std::span<double> out) {
+  if (end_ - pos_ < kLookahead * out.size() && !eof_) fill();
+  const char* p = buffer_.data() + pos_;
+  const char* const last = buffer_.data() + end_;
+  std::size_t i = 0;
+  // Each number ended by a comma or a line end within the buffer; anything else, the end of the buffer included, is
+  // left to readDouble.
+  for (; i < out.size(); ++i) {
+    const std::size_t n = rt::scanShortDecimal(p, last, out[i]);
+    const char* const d = p + n;
+    if (n == 0 || d == last) break;
+    if (*d == ',' || *d == '\n') p = d + 1;
+    else if (*d == '\r' && d + 1 < last) p = d + (d[1] == '\n' ? 2 : 1);
+    else break;
+  }
+  pos_ = static_cast<std::size_t>(p - buffer_.data());
+  for (; i < out.size(); ++i) out[i] = readDouble();
+}
+
 float Reader::readSingle() { return rt::toSingle(rt::parseDouble(rawField())); }
 
 bool Reader::readBool() {

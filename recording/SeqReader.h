@@ -2,6 +2,7 @@
 // Reader of the sequential text form: fields one after the other, each converted to the type asked for.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ class Reader {
   std::int16_t readInt16();
   std::int32_t readInt32();
   double readDouble();
+  // The next out.size() fields as readDouble reads them one by one, the common ones without a call per field.
+  void readDoubles(std::span<double> out);
   float readSingle();
   bool readBool();
   rt::DateTime readDate();

@@ -10,6 +10,9 @@
 #include "Error.h"
 
 namespace rt {
+
+using namespace decimal;
+
 namespace {
 
 template <class Int>
@@ -48,36 +51,6 @@ bool parsePlainInteger(std::string_view t, std::int64_t& out) {
   return true;
 }
 
-// Digits eight bytes at a time (little-endian: the first byte is the most significant digit).
-constexpr std::uint64_t kZeros = 0x3030303030303030u;
-
-// How many of the eight bytes, from the first on, are ASCII digits.
-int leadingDigits(std::uint64_t v) {
-  // A byte is a digit when its high nibble is 3 and its low nibble at most 9; a carry out of a byte only disturbs
-  // the bytes after it, which do not count once it is no digit.
-  const std::uint64_t other = ((v & 0xF0F0F0F0F0F0F0F0u) ^ kZeros) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ kZeros);
-  return other == 0 ? 8 : std::countr_zero(other) / 8;
-}
-
-// The value of eight ASCII digits.
-std::uint64_t eightDigitsValue(std::uint64_t v) {
-  v -= kZeros;
-  v = v * 10 + (v >> 8);
-  return ((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-          ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
-         32;
-}
-
-constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// The value of the first n (0 to 8) of the eight bytes, all digits.
-std::uint64_t leadingValue(std::uint64_t v, int n) {
-  if (n == 0) return 0;
-  // The n digits moved to the end of the word, behind zeros.
-  if (n < 8) v = (v << (8 * (8 - n))) | (kZeros >> (8 * n));
-  return eightDigitsValue(v);
-}
-
 const char* digitsInto(const char* p, const char* end, std::uint64_t& mantissa) {
   while (end - p >= 8) {
     std::uint64_t v = 0;
@@ -91,44 +64,13 @@ const char* digitsInto(const char* p, const char* end, std::uint64_t& mantissa) 
   return p;
 }
 
-constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The shape of most coordinates: a sign, one to seven digits, maybe a point and up to seven more, and no exponent;
-// each part read as one word, without a loop over the digits. The mantissa stays below 2^53 and the power of ten
-// at most 10^7, so the one rounding of the quotient gives the answer. 0 for any other shape, or for too little text
-// to read words.
-std::size_t shortNumber(const char* first, const char* last, double& value) {
-  const bool negative = *first == '-';
-  const char* q = first + (negative || *first == '+');
-  if (last - q < 16) return 0;
-  std::uint64_t v = 0;
-  std::memcpy(&v, q, sizeof v);
-  const int n = leadingDigits(v);
-  if (n == 0 || n == 8) return 0;
-  std::uint64_t m = leadingValue(v, n);
-  q += n;
-  int f = 0;
-  if (*q == '.') {
-    std::memcpy(&v, q + 1, sizeof v);
-    f = leadingDigits(v);
-    if (f == 8) return 0;
-    m = m * kTens[f] + leadingValue(v, f);
-    q += 1 + f;
-  }
-  if (*q == 'e' || *q == 'E') return 0;
-  const double x = static_cast<double>(m) / kExact[f];
-  value = negative ? -x : x;
-  return static_cast<std::size_t>(q - first);
-}
-
 }  // namespace
 
 // Up to 2^53 with a power of ten up to 22, both factors are exact doubles and one rounding gives the answer. Beyond,
 // both are exact in the 64-bit significand of x87 extended precision, so the quotient or product is rounded once
 // there and once more to double; that second rounding can only go wrong when the first one lands exactly halfway
 // between two doubles, which is checked.
-std::size_t scanShortDecimal(const char* first, const char* last, double& value) {
+std::size_t scanLongDecimal(const char* first, const char* last, double& value) {
   if constexpr (std::numeric_limits<long double>::digits != 64) {
     return 0;
   } else {
@@ -136,7 +78,6 @@ std::size_t scanShortDecimal(const char* first, const char* last, double& value)
                                               1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                               1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
     if (first == last) return 0;
-    if (const std::size_t used = shortNumber(first, last, value)) return used;
     const char* p = first;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "DecimalScan.h"
+
 namespace rt {
 
 // Rounds to the nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
@@ -28,10 +30,6 @@ bool isNumberText(std::string_view text);
 double parseDouble(std::string_view text);
 std::int16_t parseInt16(std::string_view text);
 std::int32_t parseInt32(std::string_view text);
-// The number at the start of [first, last) - sign, digits, fraction, exponent - read exactly as parseDouble reads it,
-// when it has at most 19 digits and a small power of ten; returns the characters it used, 0 when it cannot tell
-// (parseDouble then knows the answer).
-std::size_t scanShortDecimal(const char* first, const char* last, double& value);
 
 // Shortest text that reads back bit for bit; "." as the decimal point, exponent as "1E+20", "1E-07".
 std::string formatDouble(double value);

@@ -3,7 +3,9 @@
 #include <bit>
 #include <clocale>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "SeqReader.h"
 #include "SeqWriter.h"
@@ -141,13 +143,19 @@ TEST(SeqReader, NumbersAndFlagsInEveryForm) {
       {"beyond double", "1e400,7", 0, rt::err::Overflow},
       {"at the end of the file", "2.5", 2.5, 0},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
+  // One by one, and as a group of one.
+  for (const Row& r : rows)
+    for (const bool grouped : {false, true}) {
+    SCOPED_TRACE(std::string(r.name) + (grouped ? ", grouped" : ""));
     TempDir dir;
     writeBytes(dir.file("f"), r.bytes);
     seq::Reader reader(dir.file("f"));
     double value = 0;
-    EXPECT_EQ(errorOf([&] { value = reader.readDouble(); }), r.error);
+    EXPECT_EQ(errorOf([&] {
+                if (grouped) reader.readDoubles({&value, 1});
+                else value = reader.readDouble();
+              }),
+              r.error);
     if (r.error != 0) continue;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(r.value));
     if (std::string_view(r.bytes).ends_with("7")) {
@@ -192,6 +200,37 @@ TEST(SeqReader, NumbersAcrossBufferBoundaries) {
     ASSERT_EQ(reader.readBool(), i % 3 == 0) << i;
   }
   EXPECT_TRUE(reader.atEnd());
+}
+
+// Lines of six numbers read as one group each: numbers of every length and every line end on every offset of the
+// reader's chunks, the last line without its line end.
+TEST(SeqReader, NumberGroupsAcrossBufferBoundaries) {
+  TempDir dir;
+  const char* const ends[] = {",", "\r\n", "\n", "\r", " ,", ","};
+  std::string bytes;
+  std::vector<double> expected;
+  for (int i = 0; i < 60000; ++i) {
+    const double v = (i % 7 == 0 ? -1.0 : 1.0) * i / (1 + i % 13) * (i % 11 == 0 ? 0.37 : 0.25);
+    bytes += rt::formatDouble(v) + (i % 6 == 5 ? "," : ends[i % 6]);
+    if (i % 6 == 5) bytes += i % 12 == 5 ? "#TRUE#\r\n" : "#FALSE#\n";
+    expected.push_back(v);
+  }
+  bytes += "1.5,-2,\"3.25\",4e1,5.5,6";
+  for (const double v : {1.5, -2.0, 3.25, 40.0, 5.5, 6.0}) expected.push_back(v);
+  writeBytes(dir.file("f"), bytes);
+  seq::Reader reader(dir.file("f"));
+  double group[6];
+  for (std::size_t line = 0; line * 6 < expected.size(); ++line) {
+    reader.readDoubles(group);
+    for (std::size_t k = 0; k < 6; ++k)
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(group[k]), std::bit_cast<std::uint64_t>(expected[line * 6 + k]))
+          << line << ", " << k;
+    if (line * 6 + 6 < expected.size()) {
+      ASSERT_EQ(reader.readBool(), line % 2 == 0) << line;
+    }
+  }
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_EQ(errorOf([&] { reader.readDoubles(group); }), rt::err::InputPastEnd);
 }
 
 TEST(SeqWriter, WritesTheTextForm) {

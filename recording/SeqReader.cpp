@@ -121,6 +121,15 @@ std::size_t Reader::findDelimiter(std::size_t from) {
 }
 
 std::string_view Reader::rawField() {
+  // The common text field: quoted, closed within the lookahead and followed by a comma at once.
+  if (end_ - pos_ >= kLookahead && buffer_[pos_] == '"') {
+    const char* const open = buffer_.data() + pos_ + 1;
+    const auto* close = static_cast<const char*>(std::memchr(open, '"', kLookahead - 2));
+    if (close && close[1] == ',') {
+      pos_ = static_cast<std::size_t>(close + 2 - buffer_.data());
+      return {open, static_cast<std::size_t>(close - open)};
+    }
+  }
   skipBlanks();
   if (pos_ >= end_) rt::raise(rt::err::InputPastEnd, kSource);
   std::string_view field;

@@ -50,6 +50,11 @@ inline std::size_t shortNumber(const char* first, const char* last, double& valu
   const bool negative = *first == '-';
   const char* q = first + (negative || *first == '+');
   if (last - q < 16) return 0;
+  // A lone zero, the height of every player on the ground.
+  if (q[0] == '0' && (q[1] == ',' || q[1] == '\r' || q[1] == '\n')) {
+    value = negative ? -0.0 : 0.0;
+    return static_cast<std::size_t>(q + 1 - first);
+  }
   std::uint64_t v = 0;
   std::memcpy(&v, q, sizeof v);
   const int n = leadingDigits(v);

@@ -37,15 +37,27 @@ TEST(SeqReader, Tokenizer) {
       {"text after closing quote dropped", "\"ab\"cd,3", {"ab", "3"}},
       {"empty line", "\r\n5", {"", "5"}},
       {"no final line end", "7", {"7"}},
+      {"quoted then line end", "\"ab\"\r\n\"c\"", {"ab", "c"}},
+      {"quote inside", "\"a\"b\",c", {"a", "c"}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    TempDir dir;
-    writeBytes(dir.file("f"), r.bytes);
-    seq::Reader reader(dir.file("f"));
-    for (const auto& f : r.fields) EXPECT_EQ(reader.readText(), f);
-    EXPECT_EQ(errorOf([&] { reader.readText(); }), rt::err::InputPastEnd);
-  }
+  // Each as it stands and followed by a long line, which reads the common fields straight from the buffer.
+  const std::string tail(100, 'z');
+  for (const Row& r : rows)
+    for (const bool followed : {false, true}) {
+      SCOPED_TRACE(std::string(r.name) + (followed ? ", followed" : ""));
+      std::string bytes = r.bytes;
+      std::vector<std::string> fields = r.fields;
+      if (followed) {
+        if (bytes.back() == '\n' || bytes.back() == '\r') fields.emplace_back();
+        bytes += "\n" + tail;
+        fields.push_back(tail);
+      }
+      TempDir dir;
+      writeBytes(dir.file("f"), bytes);
+      seq::Reader reader(dir.file("f"));
+      for (const auto& f : fields) EXPECT_EQ(reader.readText(), f);
+      EXPECT_EQ(errorOf([&] { reader.readText(); }), rt::err::InputPastEnd);
+    }
 }
 
 TEST(SeqReader, Conversions) {
@@ -142,26 +154,39 @@ TEST(SeqReader, NumbersAndFlagsInEveryForm) {
       {"nan", "nan,7", 0, rt::err::TypeMismatch},
       {"beyond double", "1e400,7", 0, rt::err::Overflow},
       {"at the end of the file", "2.5", 2.5, 0},
+      {"lone zero", "0,7", 0.0, 0},
+      {"lone zero, CR LF", "0\r\n7", 0.0, 0},
+      {"signed zero", "+0\n7", 0.0, 0},
+      {"zero with exponent", "0e5,7", 0.0, 0},
+      {"zeros", "00,7", 0.0, 0},
+      {"zero then text", "0x,7", 0, rt::err::TypeMismatch},
   };
-  // One by one, and as a group of one.
+  // One by one and as a group of one; where a field follows, also with a long line after it, which reads the
+  // common numbers straight from the buffer.
+  const std::string tail = "," + std::string(100, '9');
   for (const Row& r : rows)
-    for (const bool grouped : {false, true}) {
-    SCOPED_TRACE(std::string(r.name) + (grouped ? ", grouped" : ""));
-    TempDir dir;
-    writeBytes(dir.file("f"), r.bytes);
-    seq::Reader reader(dir.file("f"));
-    double value = 0;
-    EXPECT_EQ(errorOf([&] {
-                if (grouped) reader.readDoubles({&value, 1});
-                else value = reader.readDouble();
-              }),
-              r.error);
-    if (r.error != 0) continue;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(r.value));
-    if (std::string_view(r.bytes).ends_with("7")) {
-      EXPECT_EQ(reader.readInt32(), 7);
+    for (const int way : {0, 1, 2, 3}) {
+      const bool grouped = way % 2 == 1;
+      const bool followed = way >= 2;
+      if (followed && !std::string_view(r.bytes).ends_with("7")) continue;
+      SCOPED_TRACE(std::string(r.name) + (grouped ? ", grouped" : "") + (followed ? ", followed" : ""));
+      TempDir dir;
+      writeBytes(dir.file("f"), std::string(r.bytes) + (followed ? tail : ""));
+      seq::Reader reader(dir.file("f"));
+      double value = 0;
+      EXPECT_EQ(errorOf([&] {
+                  if (grouped)
+                    reader.readDoubles({&value, 1});
+                  else
+                    value = reader.readDouble();
+                }),
+                r.error);
+      if (r.error != 0) continue;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(r.value));
+      if (std::string_view(r.bytes).ends_with("7")) {
+        EXPECT_EQ(reader.readInt32(), 7);
+      }
     }
-  }
   struct Flag {
     const char* bytes;
     bool value;

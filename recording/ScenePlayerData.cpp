@@ -27,10 +27,12 @@ bool encode(double v, std::uint8_t decimals, Int& code) {
     code = kLowest;
     return true;
   }
-  // Rounded half away from zero by the cast; any nearby number would do, as the check decides.
-  const double scaled = v * kUnits[decimals];
-  const double rounded = scaled + (scaled < 0 ? -0.5 : 0.5);
-  if (!(rounded > kLowest && rounded < std::numeric_limits<Int>::max() + 1.0)) return false;
+  // Rounded to a whole number by adding and taking away 1.5 * 2^52, without a branch on the sign; far beyond the
+  // type's range the result is no whole number but fails the range check all the same. Any nearby number would
+  // do, as the check decides.
+  constexpr double kRounder = 6755399441055744.0;
+  const double rounded = (v * kUnits[decimals] + kRounder) - kRounder;
+  if (!(rounded >= kLowest + 1.0 && rounded <= std::numeric_limits<Int>::max())) return false;
   const Int k = static_cast<Int>(rounded);
   if (bitsOf(static_cast<double>(k) / kUnits[decimals]) != bitsOf(v)) return false;
   code = k;

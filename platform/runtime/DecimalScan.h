@@ -52,7 +52,7 @@ inline std::size_t shortNumber(const char* first, const char* last, double& valu
   if (last - q < 16) return 0;
   // A lone zero, the height of every player on the ground.
   if (q[0] == '0' && (q[1] == ',' || q[1] == '\r' || q[1] == '\n')) {
-    value = negative ? -0.0 : 0.0;
+    value = std::bit_cast<double>(std::uint64_t{negative} << 63);
     return static_cast<std::size_t>(q + 1 - first);
   }
   std::uint64_t v = 0;
@@ -70,8 +70,9 @@ inline std::size_t shortNumber(const char* first, const char* last, double& valu
     q += 1 + f;
   }
   if (*q == 'e' || *q == 'E') return 0;
+  // The sign set as a bit, without a branch: in coordinates and velocities it is as good as random.
   const double x = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
-  value = negative ? -x : x;
+  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) | (std::uint64_t{negative} << 63));
   return static_cast<std::size_t>(q - first);
 }
 

@@ -80,7 +80,7 @@ std::size_t scanLongDecimal(const char* first, const char* last, double& value) 
     if (first == last) return 0;
     const char* p = first;
     const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
+    p += negative || *p == '+';
     std::uint64_t mantissa = 0;
     const char* const integer = p;
     p = digitsInto(p, last, mantissa);
@@ -105,13 +105,12 @@ std::size_t scanLongDecimal(const char* first, const char* last, double& value) 
       exponent += minus ? -e : e;
     }
     if (mantissa == 0) {
-      value = negative ? -0.0 : 0.0;
+      value = withSign(0.0, negative);
       return static_cast<std::size_t>(p - first);
     }
     if (mantissa <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
       const double m = static_cast<double>(mantissa);
-      const double q = exponent >= 0 ? m * kExact[exponent] : m / kExact[-exponent];
-      value = negative ? -q : q;
+      value = withSign(exponent >= 0 ? m * kExact[exponent] : m / kExact[-exponent], negative);
       return static_cast<std::size_t>(p - first);
     }
     if (exponent < -27 || exponent > 27) return 0;
@@ -120,7 +119,7 @@ std::size_t scanLongDecimal(const char* first, const char* last, double& value) 
     std::uint64_t significand = 0;
     std::memcpy(&significand, &q, sizeof significand);
     if ((significand & 0x7FF) == 0x400) return 0;
-    value = static_cast<double>(negative ? -q : q);
+    value = withSign(static_cast<double>(q), negative);
     return static_cast<std::size_t>(p - first);
   }
 }

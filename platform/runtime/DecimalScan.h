@@ -42,6 +42,12 @@ inline std::uint64_t leadingValue(std::uint64_t v, int n) {
   return eightDigitsValue(v);
 }
 
+// The magnitude with the sign set as a bit, without a branch: in coordinates and velocities the sign is as good
+// as random.
+inline double withSign(double magnitude, bool negative) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | (std::uint64_t{negative} << 63));
+}
+
 // The shape of most coordinates: a sign, one to seven digits, maybe a point and up to seven more, and no exponent;
 // each part read as one word, without a loop over the digits. The mantissa stays below 2^53 and the power of ten
 // at most 10^7, so the one rounding of the quotient gives the answer. 0 for any other shape, or for too little text
@@ -52,7 +58,7 @@ inline std::size_t shortNumber(const char* first, const char* last, double& valu
   if (last - q < 16) return 0;
   // A lone zero, the height of every player on the ground.
   if (q[0] == '0' && (q[1] == ',' || q[1] == '\r' || q[1] == '\n')) {
-    value = std::bit_cast<double>(std::uint64_t{negative} << 63);
+    value = withSign(0.0, negative);
     return static_cast<std::size_t>(q + 1 - first);
   }
   std::uint64_t v = 0;
@@ -70,9 +76,7 @@ inline std::size_t shortNumber(const char* first, const char* last, double& valu
     q += 1 + f;
   }
   if (*q == 'e' || *q == 'E') return 0;
-  // The sign set as a bit, without a branch: in coordinates and velocities it is as good as random.
-  const double x = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
-  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) | (std::uint64_t{negative} << 63));
+  value = withSign(static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f], negative);
   return static_cast<std::size_t>(q - first);
 }
 

@@ -155,13 +155,6 @@ float toSingle(double value) {
   return static_cast<float>(value);
 }
 
-std::string_view trimBlanks(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool isNumberText(std::string_view text) {
   const std::string_view t = trimBlanks(text);
   std::size_t i = 0;

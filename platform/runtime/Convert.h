@@ -40,7 +40,12 @@ std::string formatInt(std::int64_t value);
 std::string formatPlainDouble(double value);
 std::string formatPlainSingle(float value);
 
-// Blanks (space and tab) removed from both ends.
-std::string_view trimBlanks(std::string_view text);
+// Blanks (space and tab) removed from both ends; inline, as readers trim every identifier they read.
+inline std::string_view trimBlanks(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace rt

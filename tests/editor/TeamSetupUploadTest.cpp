@@ -194,7 +194,9 @@ TEST_F(TeamSetupUpload, LocalModeWithAConnectionAsksInEnglish) {
                                      "FVTeamSetup"}));
     EXPECT_EQ(stillOpen, !row.closes);
     EXPECT_EQ(value("SELECT COUNT(*) AS n FROM TeamSetup WHERE Name='Lokal Yes'", "n"), row.stored ? "1" : "0");
-    if (row.closes) EXPECT_EQ(result->TacticalSetup()->Name(), std::string("Lokal ") + row.name);
+    if (row.closes) {
+      EXPECT_EQ(result->TacticalSetup()->Name(), std::string("Lokal ") + row.name);
+    }
   }
 }
 

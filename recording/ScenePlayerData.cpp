@@ -13,7 +13,7 @@
 namespace {
 
 constexpr std::uint8_t kMostDecimals = 9;
-constexpr double kUnits[kMostDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr const double* kUnits = rt::decimal::kExact;  // exact powers of ten, up to 10^22
 
 std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
 
@@ -173,15 +173,14 @@ bool ScenePlayerData::refit(Block& block, std::size_t used, const double plane[4
 }
 
 // Forms are tried from the narrowest up and never below the block's, so a block only ever widens, and every value
-// it held comes back as before.
+// it held comes back as before. A new block starts narrow with no decimals; a wide one takes any value, so it
+// never comes here.
 void ScenePlayerData::fit(Block& block, std::size_t used, const double plane[4]) {
   using Form = Planes::Form;
-  const bool narrow = used == 0 || block.planes.form == Form::Narrow;
-  if (used == 0 || block.planes.form != Form::Wide) {
-    for (std::uint8_t d = used == 0 ? 0 : block.planes.decimals; d <= kMostDecimals; ++d) {
-      if (narrow && refit(block, used, plane, Form::Narrow, d)) return;
-      if (refit(block, used, plane, Form::Medium, d)) return;
-    }
+  const bool narrow = block.planes.form == Form::Narrow;
+  for (std::uint8_t d = block.planes.decimals; d <= kMostDecimals; ++d) {
+    if (narrow && refit(block, used, plane, Form::Narrow, d)) return;
+    if (refit(block, used, plane, Form::Medium, d)) return;
   }
   refit(block, used, plane, Form::Wide, 0);
 }

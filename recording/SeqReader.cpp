@@ -33,6 +33,18 @@ constexpr auto kDelimiters = [] {
 }();
 bool isDelimiter(char c) { return kDelimiters[static_cast<unsigned char>(c)]; }
 
+constexpr std::size_t kNoDelimiter = static_cast<std::size_t>(-1);
+
+// The bytes of the delimiter at the end of a plain field - comma, LF, CR LF or CR, none at the end of the file -
+// or kNoDelimiter when the field does not end there or the buffer ends before that can be told.
+std::size_t delimiterAt(const char* fieldEnd, const char* last, bool eof) {
+  if (fieldEnd == last) return eof ? 0 : kNoDelimiter;
+  if (*fieldEnd == ',' || *fieldEnd == '\n') return 1;
+  if (*fieldEnd != '\r') return kNoDelimiter;
+  if (fieldEnd + 1 == last) return eof ? 1 : kNoDelimiter;
+  return fieldEnd[1] == '\n' ? 2 : 1;
+}
+
 std::string_view trimTrailing(std::string_view v) {
   while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
   return v;
@@ -173,19 +185,9 @@ const char* Reader::plainField() {
 }
 
 bool Reader::endPlainField(const char* fieldEnd) {
-  const char* const last = buffer_.data() + end_;
-  std::size_t used = static_cast<std::size_t>(fieldEnd - (buffer_.data() + pos_));
-  if (fieldEnd == last) {
-    if (!eof_) return false;
-  } else if (*fieldEnd == ',' || *fieldEnd == '\n') {
-    ++used;
-  } else if (*fieldEnd == '\r') {
-    if (fieldEnd + 1 == last && !eof_) return false;
-    used += fieldEnd + 1 < last && fieldEnd[1] == '\n' ? 2 : 1;
-  } else {
-    return false;
-  }
-  pos_ += used;
+  const std::size_t delimiter = delimiterAt(fieldEnd, buffer_.data() + end_, eof_);
+  if (delimiter == kNoDelimiter) return false;
+  pos_ = static_cast<std::size_t>(fieldEnd - buffer_.data()) + delimiter;
   return true;
 }
 
@@ -202,15 +204,12 @@ void Reader::readDoubles(std::span<double> out) {
   const char* p = buffer_.data() + pos_;
   const char* const last = buffer_.data() + end_;
   std::size_t i = 0;
-  // Each number ended by a comma or a line end within the buffer; anything else, the end of the buffer included, is
-  // left to readDouble.
+  // Each number ended as readDouble's plain fields end; anything else is left to readDouble.
   for (; i < out.size(); ++i) {
     const std::size_t n = rt::scanShortDecimal(p, last, out[i]);
-    const char* const d = p + n;
-    if (n == 0 || d == last) break;
-    if (*d == ',' || *d == '\n') p = d + 1;
-    else if (*d == '\r' && d + 1 < last) p = d + (d[1] == '\n' ? 2 : 1);
-    else break;
+    const std::size_t delimiter = n == 0 ? kNoDelimiter : delimiterAt(p + n, last, eof_);
+    if (delimiter == kNoDelimiter) break;
+    p += n + delimiter;
   }
   pos_ = static_cast<std::size_t>(p - buffer_.data());
   for (; i < out.size(); ++i) out[i] = readDouble();

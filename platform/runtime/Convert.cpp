@@ -1,5 +1,6 @@
 #include "Convert.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -64,64 +65,130 @@ const char* digitsInto(const char* p, const char* end, std::uint64_t& mantissa) 
   return p;
 }
 
+// Powers of ten beyond what a double holds exactly are taken apart into powers of five and two. A power of five up
+// to 5^27 fits in 64 bits, so a mantissa times it is an exact 128-bit integer, which converts with one rounding.
+// Dividing by one is a multiplication by its reciprocal, cut to 128 bits: the product then lies within two units of
+// its last bit below the true quotient, which settles the rounding unless the bits below the rounding bit are all
+// ones, within that margin; such a text is left to the standard library.
+__extension__ using Wide = unsigned __int128;
+
+constexpr int kMaxPowerOfFive = 27;
+
+constexpr std::uint64_t powerOfFive(int n) {
+  std::uint64_t p = 1;
+  for (int i = 0; i < n; ++i) p *= 5;
+  return p;
+}
+
+// floor(2^(127 + bit_width(5^n)) / 5^n): the reciprocal of 5^n with its leading bit at 127.
+struct Reciprocal {
+  Wide value;
+  int shift;
+};
+
+constexpr Reciprocal reciprocalOfFive(int n) {
+  const std::uint64_t divisor = powerOfFive(n);
+  const int shift = 127 + std::bit_width(divisor);
+  // Long division, one bit of 2^shift at a time; the remainder stays below 5^27 < 2^63, so doubling it fits.
+  std::uint64_t remainder = 1;
+  Wide quotient = 0;
+  for (int i = 0; i < shift; ++i) {
+    remainder *= 2;
+    const bool bit = remainder >= divisor;
+    remainder -= bit ? divisor : 0;
+    quotient = quotient * 2 + bit;
+  }
+  return {quotient, shift};
+}
+
+constexpr auto kReciprocals = [] {
+  std::array<Reciprocal, kMaxPowerOfFive + 1> table{};
+  for (int n = 1; n <= kMaxPowerOfFive; ++n) table[n] = reciprocalOfFive(n);
+  return table;
+}();
+
+double timesPowerOfTen(std::uint64_t mantissa, int n) {
+  const double twos = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + n) << 52);
+  return static_cast<double>(Wide{mantissa} * powerOfFive(n)) * twos;
+}
+
 }  // namespace
 
-// Up to 2^53 with a power of ten up to 22, both factors are exact doubles and one rounding gives the answer. Beyond,
-// both are exact in the 64-bit significand of x87 extended precision, so the quotient or product is rounded once
-// there and once more to double; that second rounding can only go wrong when the first one lands exactly halfway
-// between two doubles, which is checked.
-std::size_t scanLongDecimal(const char* first, const char* last, double& value) {
-  if constexpr (std::numeric_limits<long double>::digits != 64) {
-    return 0;
-  } else {
-    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                              1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-                                              1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    if (first == last) return 0;
-    const char* p = first;
-    const bool negative = *p == '-';
-    p += negative || *p == '+';
-    std::uint64_t mantissa = 0;
-    const char* const integer = p;
-    p = digitsInto(p, last, mantissa);
-    long digits = p - integer;
-    long exponent = 0;
-    if (p < last && *p == '.') {
-      const char* const fraction = ++p;
-      p = digitsInto(p, last, mantissa);
-      exponent = fraction - p;
-      digits -= exponent;
-    }
-    // Leading zeros count too: a longer text takes the long way, which is exact as well.
-    if (digits == 0 || digits > 19) return 0;
-    if (p < last && (*p == 'e' || *p == 'E')) {
-      ++p;
-      const bool minus = p < last && *p == '-';
-      if (p < last && (*p == '-' || *p == '+')) ++p;
-      const char* const e0 = p;
-      long e = 0;
-      for (; p < last && isDigit(*p) && p - e0 < 4; ++p) e = e * 10 + (*p - '0');
-      if (p == e0) return 0;
-      exponent += minus ? -e : e;
-    }
-    if (mantissa == 0) {
-      value = withSign(0.0, negative);
-      return static_cast<std::size_t>(p - first);
-    }
-    if (mantissa <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
-      const double m = static_cast<double>(mantissa);
-      value = withSign(exponent >= 0 ? m * kExact[exponent] : m / kExact[-exponent], negative);
-      return static_cast<std::size_t>(p - first);
-    }
-    if (exponent < -27 || exponent > 27) return 0;
-    const long double m = static_cast<long double>(mantissa);
-    const long double q = exponent >= 0 ? m * kPowers[exponent] : m / kPowers[-exponent];
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, &q, sizeof significand);
-    if ((significand & 0x7FF) == 0x400) return 0;
-    value = withSign(static_cast<double>(q), negative);
-    return static_cast<std::size_t>(p - first);
+bool decimal::dividedByPowerOfTen(std::uint64_t mantissa, int n, double& value) {
+  if (mantissa == 0) {
+    value = 0;
+    return true;
   }
+  const int zeros = std::countl_zero(mantissa);
+  const std::uint64_t w = mantissa << zeros;
+  const Reciprocal& r = kReciprocals[static_cast<std::size_t>(n)];
+  // The top 128 bits of the 192-bit product, its leading bit at 126 or 127.
+  const Wide product = Wide{w} * static_cast<std::uint64_t>(r.value >> 64) +
+                       ((Wide{w} * static_cast<std::uint64_t>(r.value)) >> 64);
+  const auto high = static_cast<std::uint64_t>(product >> 64);
+  const auto low = static_cast<std::uint64_t>(product);
+  // The 53 bits kept and the rounding bit are the top 54 of the high word.
+  const int cut = 9 + static_cast<int>(high >> 63);
+  const std::uint64_t kept = high >> cut;
+  const std::uint64_t below = high & ((std::uint64_t{1} << cut) - 1);
+  // A quotient that is a double or halfway between two is a whole number in these units, and the cut product lies
+  // strictly below it, by less than two: all bits below the rounding bit read as ones then, and such a product is
+  // left out. Any other quotient lies inside what the kept bits name, strictly above their halfway point when the
+  // rounding bit is set.
+  if (low >= ~std::uint64_t{1} && below == (std::uint64_t{1} << cut) - 1) [[unlikely]]
+    return false;
+  // The significand's leading bit adds one to the exponent field, and a rounding that carries out of 53 bits one more.
+  const std::uint64_t significand = (kept + 1) >> 1;
+  const int exponent = cut + 65 + 64 - zeros - r.shift - n;
+  value = std::bit_cast<double>((static_cast<std::uint64_t>(exponent + 52 + 1023 - 1) << 52) + significand);
+  return true;
+}
+
+// Up to 2^53 with a power of ten up to 22, both factors are exact doubles and one rounding gives the answer; beyond,
+// the powers of five above.
+std::size_t scanLongDecimal(const char* first, const char* last, double& value) {
+  if (first == last) return 0;
+  const char* p = first;
+  const bool negative = *p == '-';
+  p += negative || *p == '+';
+  std::uint64_t mantissa = 0;
+  const char* const integer = p;
+  p = digitsInto(p, last, mantissa);
+  long digits = p - integer;
+  long exponent = 0;
+  if (p < last && *p == '.') {
+    const char* const fraction = ++p;
+    p = digitsInto(p, last, mantissa);
+    exponent = fraction - p;
+    digits -= exponent;
+  }
+  // Leading zeros count too: a longer text takes the long way, which is exact as well.
+  if (digits == 0 || digits > 19) return 0;
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool minus = p < last && *p == '-';
+    if (p < last && (*p == '-' || *p == '+')) ++p;
+    const char* const e0 = p;
+    long e = 0;
+    for (; p < last && isDigit(*p) && p - e0 < 4; ++p) e = e * 10 + (*p - '0');
+    if (p == e0) return 0;
+    exponent += minus ? -e : e;
+  }
+  double magnitude = 0;
+  if (mantissa == 0) {
+    magnitude = 0;
+  } else if (mantissa <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
+    const double m = static_cast<double>(mantissa);
+    magnitude = exponent >= 0 ? m * kExact[exponent] : m / kExact[-exponent];
+  } else if (exponent >= 0 && exponent <= kMaxPowerOfFive) {
+    magnitude = timesPowerOfTen(mantissa, static_cast<int>(exponent));
+  } else if (exponent < 0 && exponent >= -kMaxPowerOfFive) {
+    if (!dividedByPowerOfTen(mantissa, static_cast<int>(-exponent), magnitude)) return 0;
+  } else {
+    return 0;
+  }
+  value = withSign(magnitude, negative);
+  return static_cast<std::size_t>(p - first);
 }
 
 namespace {

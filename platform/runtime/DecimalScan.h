@@ -34,12 +34,12 @@ inline std::uint64_t eightDigitsValue(std::uint64_t v) {
          32;
 }
 
-// The value of the first n (0 to 8) of the eight bytes, all digits.
+// The value of the first n (0 to 8) of the eight bytes, all digits: the n digits moved to the end of the word,
+// behind zeros. Each shift is taken in two halves, so that a whole word's shift stays defined; no branch on n.
 inline std::uint64_t leadingValue(std::uint64_t v, int n) {
-  if (n == 0) return 0;
-  // The n digits moved to the end of the word, behind zeros.
-  if (n < 8) v = (v << (8 * (8 - n))) | (kZeros >> (8 * n));
-  return eightDigitsValue(v);
+  const int out = 4 * (8 - n);
+  const int in = 4 * n;
+  return eightDigitsValue(((v << out) << out) | ((kZeros >> in) >> in));
 }
 
 // The magnitude with the sign set as a bit, without a branch: in coordinates and velocities the sign is as good
@@ -48,14 +48,18 @@ inline double withSign(double magnitude, bool negative) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | (std::uint64_t{negative} << 63));
 }
 
-// The shape of most coordinates: a sign, one to seven digits, maybe a point and up to seven more, and no exponent;
-// each part read as one word, without a loop over the digits. The mantissa stays below 2^53 and the power of ten
-// at most 10^7, so the one rounding of the quotient gives the answer. 0 for any other shape, or for too little text
-// to read words.
+// mantissa / 10^n for 1 <= n <= 27, exactly; false in the rare case that it cannot tell the rounding.
+bool dividedByPowerOfTen(std::uint64_t mantissa, int n, double& value);
+
+// The shape of coordinates: a sign, one to seven digits, maybe a point and more, nineteen digits at most, and no
+// exponent; each part read as whole words, without a loop over the digits. Up to fifteen digits the mantissa and
+// the power of ten are exact doubles, so the one rounding of the quotient gives the answer. 0 for any other shape,
+// or for too little text to read words.
 inline std::size_t shortNumber(const char* first, const char* last, double& value) {
   const bool negative = *first == '-';
   const char* q = first + (negative || *first == '+');
-  if (last - q < 16) return 0;
+  // Seven digits, the point, three words of fraction and the byte after them.
+  if (last - q < 7 + 1 + 3 * 8 + 1) return 0;
   // A lone zero, the height of every player on the ground.
   if (q[0] == '0' && (q[1] == ',' || q[1] == '\r' || q[1] == '\n')) {
     value = withSign(0.0, negative);
@@ -66,17 +70,32 @@ inline std::size_t shortNumber(const char* first, const char* last, double& valu
   const int n = leadingDigits(v);
   if (n == 0 || n == 8) return 0;
   std::uint64_t m = leadingValue(v, n);
+  // A lone zero before the point is no digit of the mantissa.
+  const int whole = n - (m == 0);
   q += n;
   int f = 0;
   if (*q == '.') {
-    std::memcpy(&v, q + 1, sizeof v);
-    f = leadingDigits(v);
-    if (f == 8) return 0;
-    m = m * kTens[f] + leadingValue(v, f);
+    // Three words, each counted only when the one before was all digits: how long the fraction is depends on the
+    // value, so a loop's exit would be guessed wrong half the time.
+    std::uint64_t w[3] = {};
+    std::memcpy(w, q + 1, sizeof w);
+    const int fa = leadingDigits(w[0]);
+    const int fb = leadingDigits(w[1]) & -static_cast<int>(fa == 8);
+    const int fc = leadingDigits(w[2]) & -static_cast<int>(fb == 8);
+    m = m * kTens[fa] + leadingValue(w[0], fa);
+    m = m * kTens[fb] + leadingValue(w[1], fb);
+    m = m * kTens[fc] + leadingValue(w[2], fc);
+    f = fa + fb + fc;
     q += 1 + f;
   }
-  if (*q == 'e' || *q == 'E') return 0;
-  value = withSign(static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f], negative);
+  // Past nineteen digits the mantissa may have wrapped; the long way reads them.
+  if (*q == 'e' || *q == 'E' || whole + f > 19) return 0;
+  double magnitude = 0;
+  if (whole + f <= 15)
+    magnitude = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
+  else if (!dividedByPowerOfTen(m, f, magnitude))
+    return 0;
+  value = withSign(magnitude, negative);
   return static_cast<std::size_t>(q - first);
 }
 

@@ -118,14 +118,26 @@ TEST(Convert, PlainDecimalTexts) {
   EXPECT_EQ(rt::formatPlainSingle(1e10f), "10000000000");
 }
 
-// Decimal texts of every length up to twenty digits, and texts halfway between two doubles, read exactly as the
-// standard library reads them.
+std::uint64_t exactBits(const std::string& text) {
+  double expected = 0;
+  std::from_chars(text.data(), text.data() + text.size(), expected);
+  return std::bit_cast<std::uint64_t>(expected);
+}
+
+// As a file reader scans a number: within a line that may run on, which takes the word-wise way; where the scan
+// cannot tell, it reads nothing and leaves the number to parseDouble.
+void expectReadInLine(const std::string& text, std::uint64_t bits, bool runsOn) {
+  const std::string line = text + (runsOn ? ",-0.5,12.25,0,#FALSE#\r\n\"10270\",34.02455350958462,8.1559\r\n" : "\n");
+  double inLine = 0;
+  const std::size_t used = rt::scanShortDecimal(line.data(), line.data() + line.size(), inLine);
+  if (used == 0) return;
+  ASSERT_EQ(used, text.size()) << text;
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(inLine), bits) << text;
+}
+
+// Decimal texts of every length up to twenty digits, coordinates of seventeen digits, and texts halfway between two
+// doubles, read exactly as the standard library reads them.
 TEST(Convert, DecimalTextsReadExactly) {
-  const auto exact = [](const std::string& text) {
-    double expected = 0;
-    std::from_chars(text.data(), text.data() + text.size(), expected);
-    return std::bit_cast<std::uint64_t>(expected);
-  };
   std::mt19937_64 random(7);
   for (int i = 0; i < 200000; ++i) {
     const int digits = 1 + static_cast<int>(random() % 20);
@@ -134,24 +146,29 @@ TEST(Convert, DecimalTextsReadExactly) {
     text.insert(static_cast<std::size_t>(random() % (text.size() + 1)), ".");
     if (random() % 4 == 0) text += "E" + std::to_string(static_cast<int>(random() % 61) - 30);
     if (random() % 2 == 0) text = "-" + text;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(text)), exact(text)) << text;
-    // As a file reader scans it: within a line that runs on, which takes the word-wise way for short parts.
-    const std::string line = text + (i % 2 ? ",-0.5,12.25,0,#FALSE#\r\n" : "\n");
-    double inLine = 0;
-    const std::size_t used = rt::scanShortDecimal(line.data(), line.data() + line.size(), inLine);
-    if (used != 0) {
-      ASSERT_EQ(used, text.size()) << text;
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(inLine), exact(text)) << text;
-    }
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(text)), exactBits(text)) << text;
+    ASSERT_NO_FATAL_FAILURE(expectReadInLine(text, exactBits(text), i % 2 == 1));
     const double shortest = std::bit_cast<double>(random() % 0x7FF0000000000000u);  // any finite double
     const std::string written = rt::formatDouble(shortest);
     ASSERT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(written)), std::bit_cast<std::uint64_t>(shortest))
         << written;
+    // A coordinate as the generator writes it: up to seventeen significant digits, the shortest that read back.
+    const double coordinate = std::ldexp(static_cast<double>(random() >> 11), -53) * 105.0;
+    char written17[32];
+    const auto end = std::to_chars(written17, written17 + sizeof written17, coordinate).ptr;
+    ASSERT_NO_FATAL_FAILURE(
+        expectReadInLine(std::string(written17, end), std::bit_cast<std::uint64_t>(coordinate), true));
   }
-  for (const char* halfway : {"9007199254740993", "9007199254740995", "1.00000000000000011102230246251565",
-                              "0.30000000000000001665", "4503599627370497.5", "123456789012345678.9E-2"}) {
-    SCOPED_TRACE(halfway);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(halfway)), exact(halfway));
+  // Halfway between two doubles, exactly a double but written long, or zero written long.
+  for (const char* edge : {"9007199254740993", "9007199254740995", "1.00000000000000011102230246251565",
+                           "0.30000000000000001665", "4503599627370497.5", "123456789012345678.9E-2",
+                           "4503599627370496.5", "2251799813685248.25", "-1125899906842624.125",
+                           "0.5000000000000000", "-1.250000000000000000", "3.000000000000000000",
+                           "0.0000000000000000", "-0.000000000000000000", "0.0000000000000000001",
+                           "0.9999999999999999999", "1234567.000000000001", "0.00044028907298923056"}) {
+    SCOPED_TRACE(edge);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(rt::parseDouble(edge)), exactBits(edge));
+    expectReadInLine(edge, exactBits(edge), true);
   }
 }
 

@@ -51,10 +51,37 @@ inline double withSign(double magnitude, bool negative) {
 // mantissa / 10^n for 1 <= n <= 27, exactly; false in the rare case that it cannot tell the rounding.
 bool dividedByPowerOfTen(std::uint64_t mantissa, int n, double& value);
 
-// The shape of coordinates: a sign, one to seven digits, maybe a point and more, nineteen digits at most, and no
-// exponent; each part read as whole words, without a loop over the digits. Up to fifteen digits the mantissa and
-// the power of ten are exact doubles, so the one rounding of the quotient gives the answer. 0 for any other shape,
-// or for too little text to read words.
+// The end of a number whose first eight digits after the point shortNumber read: up to sixteen more in two words,
+// nineteen digits in all at most, not counting a lone zero before the point. Up to fifteen digits the mantissa and
+// the power of ten are exact doubles, so the one rounding of the quotient gives the answer.
+inline std::size_t longFraction(const char* first, const char* q, std::uint64_t m, int digits, bool negative,
+                                double& value) {
+  std::uint64_t w[2] = {};
+  std::memcpy(w, q, sizeof w);
+  // How long a long number is depends on its value: the second word is counted without a branch, only when the
+  // first was all digits.
+  const int fa = leadingDigits(w[0]);
+  const int fb = leadingDigits(w[1]) & -static_cast<int>(fa == 8);
+  m = m * kTens[fa] + leadingValue(w[0], fa);
+  m = m * kTens[fb] + leadingValue(w[1], fb);
+  q += fa + fb;
+  digits += fa + fb;
+  // Past nineteen digits the mantissa may have wrapped; the long way reads them.
+  if (*q == 'e' || *q == 'E' || digits > 19) return 0;
+  const int f = 8 + fa + fb;
+  double magnitude = 0;
+  if (digits <= 15)
+    magnitude = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
+  else if (!dividedByPowerOfTen(m, f, magnitude))
+    return 0;
+  value = withSign(magnitude, negative);
+  return static_cast<std::size_t>(q - first);
+}
+
+// The shape of coordinates: a sign, one to seven digits, maybe a point and more, and no exponent; each part read as
+// whole words, without a loop over the digits. With up to seven digits after the point, the mantissa stays below
+// 2^53 and the power of ten at most 10^7, so the one rounding of the quotient gives the answer. 0 for any other
+// shape, or for too little text to read words.
 inline std::size_t shortNumber(const char* first, const char* last, double& value) {
   const bool negative = *first == '-';
   const char* q = first + (negative || *first == '+');
@@ -69,33 +96,20 @@ inline std::size_t shortNumber(const char* first, const char* last, double& valu
   std::memcpy(&v, q, sizeof v);
   const int n = leadingDigits(v);
   if (n == 0 || n == 8) return 0;
-  std::uint64_t m = leadingValue(v, n);
-  // A lone zero before the point is no digit of the mantissa.
-  const int whole = n - (m == 0);
+  const std::uint64_t whole = leadingValue(v, n);
+  std::uint64_t m = whole;
   q += n;
   int f = 0;
   if (*q == '.') {
-    // Three words, each counted only when the one before was all digits: how long the fraction is depends on the
-    // value, so a loop's exit would be guessed wrong half the time.
-    std::uint64_t w[3] = {};
-    std::memcpy(w, q + 1, sizeof w);
-    const int fa = leadingDigits(w[0]);
-    const int fb = leadingDigits(w[1]) & -static_cast<int>(fa == 8);
-    const int fc = leadingDigits(w[2]) & -static_cast<int>(fb == 8);
-    m = m * kTens[fa] + leadingValue(w[0], fa);
-    m = m * kTens[fb] + leadingValue(w[1], fb);
-    m = m * kTens[fc] + leadingValue(w[2], fc);
-    f = fa + fb + fc;
+    std::memcpy(&v, q + 1, sizeof v);
+    f = leadingDigits(v);
+    m = m * kTens[f] + leadingValue(v, f);
     q += 1 + f;
+    // A file's numbers are either all short or mostly long.
+    if (f == 8) return longFraction(first, q, m, n - (whole == 0) + 8, negative, value);
   }
-  // Past nineteen digits the mantissa may have wrapped; the long way reads them.
-  if (*q == 'e' || *q == 'E' || whole + f > 19) return 0;
-  double magnitude = 0;
-  if (whole + f <= 15)
-    magnitude = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
-  else if (!dividedByPowerOfTen(m, f, magnitude))
-    return 0;
-  value = withSign(magnitude, negative);
+  if (*q == 'e' || *q == 'E') return 0;
+  value = withSign(static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f], negative);
   return static_cast<std::size_t>(q - first);
 }
 

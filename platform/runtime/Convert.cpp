@@ -144,6 +144,12 @@ bool decimal::dividedByPowerOfTen(std::uint64_t mantissa, int n, double& value) 
   return true;
 }
 
+#if defined(__SSE2__)
+std::size_t decimal::otherDigits(const char* first, const char* q, bool negative, double& value) {
+  return wordsDigits(first, q, negative, value);
+}
+#endif
+
 // Up to 2^53 with a power of ten up to 22, both factors are exact doubles and one rounding gives the answer; beyond,
 // the powers of five above.
 std::size_t scanLongDecimal(const char* first, const char* last, double& value) {

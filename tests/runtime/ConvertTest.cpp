@@ -124,15 +124,18 @@ std::uint64_t exactBits(const std::string& text) {
   return std::bit_cast<std::uint64_t>(expected);
 }
 
-// As a file reader scans a number: within a line that may run on, which takes the word-wise way; where the scan
-// cannot tell, it reads nothing and leaves the number to parseDouble.
+// As a file reader scans a number: within a line that may run on, which takes the quick ways; where a scan cannot
+// tell, it reads nothing and leaves the number to parseDouble. The word-wise way, which processors without vector
+// instructions take, is tried here too.
 void expectReadInLine(const std::string& text, std::uint64_t bits, bool runsOn) {
   const std::string line = text + (runsOn ? ",-0.5,12.25,0,#FALSE#\r\n\"10270\",34.02455350958462,8.1559\r\n" : "\n");
-  double inLine = 0;
-  const std::size_t used = rt::scanShortDecimal(line.data(), line.data() + line.size(), inLine);
-  if (used == 0) return;
-  ASSERT_EQ(used, text.size()) << text;
-  ASSERT_EQ(std::bit_cast<std::uint64_t>(inLine), bits) << text;
+  for (const auto scan : {rt::scanShortDecimal, rt::decimal::wordsNumber}) {
+    double inLine = 0;
+    const std::size_t used = scan(line.data(), line.data() + line.size(), inLine);
+    if (used == 0) continue;
+    ASSERT_EQ(used, text.size()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(inLine), bits) << text;
+  }
 }
 
 // Decimal texts of every length up to twenty digits, coordinates of seventeen digits, and texts halfway between two

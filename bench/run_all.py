@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the Release benchmarks and runs them all, printing each figure as a ratio with its goal and whether it
 meets it. Every ratio is taken between figures measured side by side in the same run, in turns, on this machine:
-  bench/run_all.py [--build build-rel] [--rounds 3] [--skip-build] [--only recording|parsing|viewer ...]
+  bench/run_all.py [--build build-rel] [--rounds 5] [--skip-build] [--only recording|parsing|viewer ...]
 Exits 1 when a figure misses its goal."""
 
 import argparse
@@ -86,22 +86,22 @@ def recording(folder, scratch, rounds):
             rows.append({"load": load, "peak": peak, "ticks": ticks, "csv": csv_split_seconds(path),
                          "wc": wc_seconds(path)})
         size = os.path.getsize(path)
-        load = statistics.median(r["load"] for r in rows)
+        # The fastest round of each: on a shared machine the noise only ever adds time, and it strikes the longer
+        # runs more often than wc's few milliseconds, so medians of ratios lean on chance.
+        load, csv, wc = (min(r[k] for r in rows) for k in ("load", "csv", "wc"))
         per_byte[name] = load / size
         print(f"Recording load, {title}: {size / 1e6:.1f} MB, {rows[0]['ticks']:,} player-ticks, first load in a "
-              f"fresh process {load * 1000:.0f} ms, csv split "
-              f"{statistics.median(r['csv'] for r in rows) * 1000:.0f} ms, wc -l "
-              f"{statistics.median(r['wc'] for r in rows) * 1000:.0f} ms (CPU, medians of {rounds})")
+              f"fresh process {load * 1000:.0f} ms, csv split {csv * 1000:.0f} ms, wc -l {wc * 1000:.0f} ms (CPU, "
+              f"fastest of {rounds}; medians {statistics.median(r['load'] for r in rows) * 1000:.0f}, "
+              f"{statistics.median(r['csv'] for r in rows) * 1000:.0f}, "
+              f"{statistics.median(r['wc'] for r in rows) * 1000:.0f} ms)")
         if name == "short9.fvr":
             ratio = per_byte["short.fvr"] / per_byte["short9.fvr"]
             judge("load per byte, 90 min / 9 min", f"{ratio:.2f}x", "at most 1.5x (linear)", ratio <= 1.5)
             continue
-        # Ratios within each round, then their median: the load changes between rounds more than within one.
-        faster = statistics.median(r["csv"] / r["load"] for r in rows)
-        wc = statistics.median(r["load"] / r["wc"] for r in rows)
         peak = max(r["peak"] for r in rows)
-        judge("load vs csv split", f"{faster:.2f}x faster", "at least 3x", faster >= 3)
-        judge("load vs wc -l", f"{wc:.2f}x", "at most 10x", wc <= 10)
+        judge("load vs csv split", f"{csv / load:.2f}x faster", "at least 3x", csv / load >= 3)
+        judge("load vs wc -l", f"{load / wc:.2f}x", "at most 10x", load / wc <= 10)
         judge("peak heap per player-tick", f"{peak:.1f} bytes", "at most 80 bytes", peak <= 80)
 
 
@@ -142,7 +142,7 @@ def viewer(folder, rounds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build-rel"), help="the Release build folder")
-    parser.add_argument("--rounds", type=int, default=3, help="rounds, or repetitions, of each figure")
+    parser.add_argument("--rounds", type=int, default=5, help="rounds, or repetitions, of each figure")
     parser.add_argument("--skip-build", action="store_true", help="use the build folder as it is")
     parser.add_argument("--only", choices=["recording", "parsing", "viewer"], action="append",
                         help="run only these parts (repeatable)")

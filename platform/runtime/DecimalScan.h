@@ -146,8 +146,11 @@ inline std::size_t vectorDigits(const char* first, const char* q, bool negative,
   const __m128i numeral = _mm_sub_epi8(
       _mm_or_si128(_mm_and_si128(text, _mm_set_epi64x(-1, 0)), _mm_cvtsi64_si128(static_cast<long long>(joined))),
       zeros);
-  const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i digits = _mm_and_si128(numeral, _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(end)), place));
+  // The first `end` bytes kept: a window on sixteen ones followed by sixteen zeros.
+  alignas(16) static constexpr std::uint8_t kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const __m128i digits =
+      _mm_and_si128(numeral, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - end)));
   // Pairs, fours and eights of digits added up with their place values.
   const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
                                       _mm_srli_epi16(digits, 8));

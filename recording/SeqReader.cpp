@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -43,6 +44,16 @@ std::size_t delimiterAt(const char* fieldEnd, const char* last, bool eof) {
   if (*fieldEnd != '\r') return kNoDelimiter;
   if (fieldEnd + 1 == last) return eof ? 1 : kNoDelimiter;
   return fieldEnd[1] == '\n' ? 2 : 1;
+}
+
+// The first quote among the eight bytes at p, or nullptr: most texts of a file, identifiers, are that short. A byte
+// equal to the quote becomes zero, and the lowest zero byte of a word is the lowest one flagged.
+const char* quoteInWord(const char* p) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  v ^= 0x2222222222222222u;
+  const std::uint64_t zero = (v - 0x0101010101010101u) & ~v & 0x8080808080808080u;
+  return zero ? p + std::countr_zero(zero) / 8 : nullptr;
 }
 
 std::string_view trimTrailing(std::string_view v) {
@@ -136,7 +147,8 @@ std::string_view Reader::rawField() {
   // The common text field: quoted, closed within the lookahead and followed by a comma at once.
   if (end_ - pos_ >= kLookahead && buffer_[pos_] == '"') {
     const char* const open = buffer_.data() + pos_ + 1;
-    const auto* close = static_cast<const char*>(std::memchr(open, '"', kLookahead - 2));
+    const char* close = quoteInWord(open);
+    if (!close) close = static_cast<const char*>(std::memchr(open, '"', kLookahead - 2));
     if (close && close[1] == ',') {
       pos_ = static_cast<std::size_t>(close + 2 - buffer_.data());
       return {open, static_cast<std::size_t>(close - open)};

@@ -66,7 +66,7 @@ inline double withSign(double magnitude, bool negative) {
 // mantissa / 10^n for 1 <= n <= 27, exactly; false in the rare case that it cannot tell the rounding.
 bool dividedByPowerOfTen(std::uint64_t mantissa, int n, double& value);
 
-// The end of a number whose first eight digits after the point shortNumber read: up to sixteen more in two words,
+// The end of a number whose first eight digits after the point wordsDigits read: up to sixteen more in two words,
 // nineteen digits in all at most, not counting a lone zero before the point. Up to fifteen digits the mantissa and
 // the power of ten are exact doubles, so the one rounding of the quotient gives the answer.
 inline std::size_t longFraction(const char* first, const char* q, std::uint64_t m, int digits, bool negative,

@@ -66,9 +66,20 @@ inline double withSign(double magnitude, bool negative) {
 // mantissa / 10^n for 1 <= n <= 27, exactly; false in the rare case that it cannot tell the rounding.
 bool dividedByPowerOfTen(std::uint64_t mantissa, int n, double& value);
 
+// The number of 10^-f, f at most 22, with the sign; false when it cannot tell. Below 10^15 the mantissa and the
+// power of ten are exact doubles, so the one rounding of the quotient gives the answer.
+inline bool signedQuotient(std::uint64_t m, int f, bool negative, double& value) {
+  double magnitude = 0;
+  if (m < kTens[15])
+    magnitude = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
+  else if (!dividedByPowerOfTen(m, f, magnitude))
+    return false;
+  value = withSign(magnitude, negative);
+  return true;
+}
+
 // The end of a number whose first eight digits after the point wordsDigits read: up to sixteen more in two words,
-// nineteen digits in all at most, not counting a lone zero before the point. Up to fifteen digits the mantissa and
-// the power of ten are exact doubles, so the one rounding of the quotient gives the answer.
+// nineteen digits in all at most, not counting a lone zero before the point.
 inline std::size_t longFraction(const char* first, const char* q, std::uint64_t m, int digits, bool negative,
                                 double& value) {
   std::uint64_t w[2] = {};
@@ -83,13 +94,7 @@ inline std::size_t longFraction(const char* first, const char* q, std::uint64_t 
   digits += fa + fb;
   // Past nineteen digits the mantissa may have wrapped; the long way reads them.
   if (*q == 'e' || *q == 'E' || digits > 19) return 0;
-  const int f = 8 + fa + fb;
-  double magnitude = 0;
-  if (digits <= 15)
-    magnitude = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
-  else if (!dividedByPowerOfTen(m, f, magnitude))
-    return 0;
-  value = withSign(magnitude, negative);
+  if (!signedQuotient(m, 8 + fa + fb, negative, value)) return 0;
   return static_cast<std::size_t>(q - first);
 }
 
@@ -170,13 +175,7 @@ inline std::size_t vectorDigits(const char* first, const char* q, bool negative,
     f += k;
     e += k;
   }
-  if (*e == 'e' || *e == 'E') return 0;
-  double magnitude = 0;
-  if (m < kTens[15])
-    magnitude = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
-  else if (!dividedByPowerOfTen(m, f, magnitude))
-    return 0;
-  value = withSign(magnitude, negative);
+  if (*e == 'e' || *e == 'E' || !signedQuotient(m, f, negative, value)) return 0;
   return static_cast<std::size_t>(e - first);
 }
 #endif

@@ -15,17 +15,17 @@ std::int32_t& counter() {
 
 // Identifiers rise, so appending keeps the entries in the order of creation and finds one by binary search. A
 // removed entry is blanked, and the blanks are swept out once they are half of all entries. A recording has an
-// object per tick: a map would cost a node of its own for each.
+// object per tick: a map would cost a node of its own for each, and an entry names its class by a small number.
 class Registry {
  public:
-  void add(std::int32_t id, const char* className) { entries_.push_back({id, className}); }
+  void add(std::int32_t id, const char* className) { entries_.push_back({id, nameNumber(className)}); }
   void remove(std::int32_t id) {
     const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                                      [](const Entry& e, std::int32_t key) { return e.id < key; });
-    if (it == entries_.end() || it->id != id || !it->className) return;
-    it->className = nullptr;
+    if (it == entries_.end() || it->id != id || it->name == kBlank) return;
+    it->name = kBlank;
     if (++blanks_ * 2 > entries_.size()) {
-      std::erase_if(entries_, [](const Entry& e) { return !e.className; });
+      std::erase_if(entries_, [](const Entry& e) { return e.name == kBlank; });
       blanks_ = 0;
     }
   }
@@ -33,16 +33,29 @@ class Registry {
   template <class F>
   void forEach(F f) const {
     for (const Entry& e : entries_)
-      if (e.className) f(e.id, e.className);
+      if (e.name != kBlank) f(e.id, names_[e.name]);
   }
 
  private:
+  static constexpr std::uint32_t kBlank = 0xFFFFFFFF;
   struct Entry {
     std::int32_t id;
-    const char* className;
+    std::uint32_t name;  // in names_, or kBlank once removed
   };
+
+  // Objects come in runs of one class, so the last name found is tried first.
+  std::uint32_t nameNumber(const char* className) {
+    if (last_ < names_.size() && names_[last_] == className) return last_;
+    const auto it = std::find(names_.begin(), names_.end(), className);
+    last_ = static_cast<std::uint32_t>(it - names_.begin());
+    if (it == names_.end()) names_.push_back(className);
+    return last_;
+  }
+
   std::vector<Entry> entries_;
   std::size_t blanks_ = 0;
+  std::vector<const char*> names_;  // told apart by address: a class named in two places may take two, alike
+  std::uint32_t last_ = 0;
 };
 
 Registry& registry() {

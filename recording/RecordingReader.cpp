@@ -1,11 +1,16 @@
 #include "RecordingReader.h"
 
+#include <algorithm>
+
 #include "ClassMatchRecording.h"
 #include "runtime/Convert.h"
 #include "runtime/Cp1252.h"
 #include "runtime/Error.h"
 
 namespace {
+
+// A scene's tick count comes from the file: room is made for at most this many ticks at once, more grow as read.
+constexpr std::int32_t kTicksReservedAtMost = 1 << 16;
 
 bool isAscii(std::string_view bytes) {
   for (unsigned char c : bytes)
@@ -110,6 +115,7 @@ std::shared_ptr<ClassMatchScene> RecordingReader::readScene() {
       scene->ActivePlayerIDs(s).add(id, id);
     }
   }
+  if (ticks > 0) scene->ReplayTicks()->reserve(static_cast<std::size_t>(std::min(ticks, kTicksReservedAtMost)));
   for (std::int32_t i = 0; i < ticks; ++i) readTick(*scene, goals0, goals1);
   scene->PlayerData()->shrink();
   return scene;

@@ -17,22 +17,15 @@ namespace rt {
 
 template <class T>
 class Collection {
-  struct Entry {
-    T value;
-    // As given, looked up folded. Held apart and shared by copies: most large collections have no keys, and an
-    // item then costs a pointer instead of a whole string.
-    std::shared_ptr<const std::string> key;
-  };
-
  public:
   using value_type = T;
 
-  int count() const { return static_cast<int>(entries_.size()); }
-  bool empty() const { return entries_.empty(); }
+  int count() const { return static_cast<int>(items_.size()); }
+  bool empty() const { return items_.empty(); }
 
-  void add(T item) { insertAt(entries_.size(), std::move(item), std::nullopt); }
+  void add(T item) { insertAt(items_.size(), std::move(item), std::nullopt); }
   // 457 when the key is already present; nothing is added then.
-  void add(T item, std::string_view key) { insertAt(entries_.size(), std::move(item), std::string(key)); }
+  void add(T item, std::string_view key) { insertAt(items_.size(), std::move(item), std::string(key)); }
   // Inserts before the item numbered `before` (1 .. count); 9 for a bad number.
   void insertBefore(int before, T item, std::optional<std::string> key = std::nullopt) {
     checkIndex(before);
@@ -40,15 +33,15 @@ class Collection {
   }
 
   // 9 for a number outside 1 .. count.
-  T& item(int index) { return entries_[checkIndex(index)].value; }
-  const T& item(int index) const { return entries_[checkIndex(index)].value; }
+  T& item(int index) { return items_[checkIndex(index)]; }
+  const T& item(int index) const { return items_[checkIndex(index)]; }
   // 5 for a missing key.
-  T& item(std::string_view key) { return entries_[position(key)].value; }
-  const T& item(std::string_view key) const { return entries_[position(key)].value; }
+  T& item(std::string_view key) { return items_[position(key)]; }
+  const T& item(std::string_view key) const { return items_[position(key)]; }
 
   T* find(std::string_view key) {
     const auto it = index_.find(foldCase(key));
-    return it == index_.end() ? nullptr : &entries_[it->second].value;
+    return it == index_.end() ? nullptr : &items_[it->second];
   }
   const T* find(std::string_view key) const { return const_cast<Collection*>(this)->find(key); }
   bool contains(std::string_view key) const { return index_.count(foldCase(key)) != 0; }
@@ -58,55 +51,26 @@ class Collection {
     return it == index_.end() ? 0 : static_cast<int>(it->second) + 1;
   }
   std::optional<std::string> keyAt(int index) const {
-    const auto& key = entries_[checkIndex(index)].key;
-    return key ? std::optional<std::string>(*key) : std::nullopt;
+    const std::size_t i = checkIndex(index);
+    return keys_.empty() || !keys_[i] ? std::nullopt : std::optional<std::string>(*keys_[i]);
   }
 
   void remove(int index) { eraseAt(checkIndex(index)); }
   void remove(std::string_view key) { eraseAt(position(key)); }
   void clear() {
-    entries_.clear();
+    items_.clear();
+    keys_.clear();
     index_.clear();
   }
-  void reserve(std::size_t n) {
-    entries_.reserve(n);
-    index_.reserve(n);
-  }
+  // Room for n items; keys take room as they come.
+  void reserve(std::size_t n) { items_.reserve(n); }
 
-  class iterator {
-   public:
-    using Inner = typename std::vector<Entry>::iterator;
-    explicit iterator(Inner it) : it_(it) {}
-    T& operator*() const { return it_->value; }
-    T* operator->() const { return &it_->value; }
-    iterator& operator++() {
-      ++it_;
-      return *this;
-    }
-    bool operator==(const iterator& o) const { return it_ == o.it_; }
-
-   private:
-    Inner it_;
-  };
-  class const_iterator {
-   public:
-    using Inner = typename std::vector<Entry>::const_iterator;
-    explicit const_iterator(Inner it) : it_(it) {}
-    const T& operator*() const { return it_->value; }
-    const T* operator->() const { return &it_->value; }
-    const_iterator& operator++() {
-      ++it_;
-      return *this;
-    }
-    bool operator==(const const_iterator& o) const { return it_ == o.it_; }
-
-   private:
-    Inner it_;
-  };
-  iterator begin() { return iterator(entries_.begin()); }
-  iterator end() { return iterator(entries_.end()); }
-  const_iterator begin() const { return const_iterator(entries_.begin()); }
-  const_iterator end() const { return const_iterator(entries_.end()); }
+  using iterator = typename std::vector<T>::iterator;
+  using const_iterator = typename std::vector<T>::const_iterator;
+  iterator begin() { return items_.begin(); }
+  iterator end() { return items_.end(); }
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
 
  private:
   std::size_t checkIndex(int index) const {
@@ -121,27 +85,41 @@ class Collection {
   }
 
   void insertAt(std::size_t pos, T item, std::optional<std::string> key) {
-    if (key) {
-      auto [it, inserted] = index_.try_emplace(foldCase(*key), pos);
+    auto held = key ? std::make_shared<const std::string>(std::move(*key)) : nullptr;
+    const bool keyed = held || !keys_.empty();
+    if (keyed) {
+      // Room first, so that the items and their keys cannot come apart on a failed allocation.
+      keys_.reserve(items_.size() + 1);
+      keys_.resize(items_.size());
+    }
+    if (held) {
+      auto [it, inserted] = index_.try_emplace(foldCase(*held), pos);
       if (!inserted) raise(err::DuplicateKey);
     }
-    auto held = key ? std::make_shared<const std::string>(std::move(*key)) : nullptr;
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(pos), Entry{std::move(item), std::move(held)});
-    if (pos + 1 != entries_.size()) reindexFrom(pos);
+    const auto at = static_cast<std::ptrdiff_t>(pos);
+    items_.insert(items_.begin() + at, std::move(item));
+    if (keyed) keys_.insert(keys_.begin() + at, std::move(held));
+    if (pos + 1 != items_.size()) reindexFrom(pos);
   }
 
   void eraseAt(std::size_t pos) {
-    if (entries_[pos].key) index_.erase(foldCase(*entries_[pos].key));
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
+    const auto at = static_cast<std::ptrdiff_t>(pos);
+    items_.erase(items_.begin() + at);
+    if (keys_.empty()) return;
+    if (keys_[pos]) index_.erase(foldCase(*keys_[pos]));
+    keys_.erase(keys_.begin() + at);
     reindexFrom(pos);
   }
 
   void reindexFrom(std::size_t pos) {
-    for (std::size_t i = pos; i < entries_.size(); ++i)
-      if (entries_[i].key) index_[foldCase(*entries_[i].key)] = i;
+    for (std::size_t i = pos; i < keys_.size(); ++i)
+      if (keys_[i]) index_[foldCase(*keys_[i])] = i;
   }
 
-  std::vector<Entry> entries_;
+  std::vector<T> items_;
+  // Parallel to the items once any has a key, else empty: most large collections have none, and an item then
+  // costs nothing more. Each key as given, looked up folded, shared by copies.
+  std::vector<std::shared_ptr<const std::string>> keys_;
   std::unordered_map<std::string, std::size_t> index_;
 };
 

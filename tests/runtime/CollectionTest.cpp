@@ -1,6 +1,13 @@
 #include "runtime/Collection.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ErrorOf.h"
 
 namespace {
@@ -41,6 +48,44 @@ TEST(Collection, RemoveAndInsertKeepKeysPointingAtTheirItems) {
   std::string order;
   for (const auto& v : c) order += v;
   EXPECT_EQ(order, "vzvavc");
+}
+
+// Keyless and keyed items mixed in every order, the first key coming late, against a plain list of pairs.
+TEST(Collection, KeysFollowTheirItemsWhateverCameFirst) {
+  rt::Collection<int> c;
+  std::vector<std::pair<int, std::optional<std::string>>> expected;
+  std::mt19937 dice(7);
+  for (int step = 0; step < 400; ++step) {
+    const int what = static_cast<int>(dice() % 6);
+    const std::optional<std::string> key =
+        step > 20 && dice() % 3 == 0 ? std::optional<std::string>("K" + std::to_string(step)) : std::nullopt;
+    if (what == 0 && !expected.empty()) {
+      const int at = static_cast<int>(dice() % expected.size());
+      c.remove(at + 1);
+      expected.erase(expected.begin() + at);
+    } else if (what == 1 && !expected.empty()) {
+      const int at = static_cast<int>(dice() % expected.size());
+      c.insertBefore(at + 1, step, key);
+      expected.insert(expected.begin() + at, {step, key});
+    } else {
+      key ? c.add(step, *key) : c.add(step);
+      expected.emplace_back(step, key);
+    }
+    const rt::Collection<int> copy = c;
+    ASSERT_EQ(copy.count(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const int n = static_cast<int>(i) + 1;
+      ASSERT_EQ(copy.item(n), expected[i].first) << "step " << step;
+      ASSERT_EQ(copy.keyAt(n), expected[i].second) << "step " << step;
+      if (expected[i].second) {
+        ASSERT_EQ(copy.indexOf(*expected[i].second), n) << "step " << step;
+      }
+    }
+  }
+  c.clear();
+  c.add(1);
+  EXPECT_EQ(c.keyAt(1), std::nullopt);
+  EXPECT_FALSE(c.contains("K21"));
 }
 
 }  // namespace

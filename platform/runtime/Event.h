@@ -55,33 +55,47 @@ class ScopedConnection {
   Connection connection_;
 };
 
+// As small as a pointer until a handler is connected: many model objects carry events nobody listens to.
 template <class... Args>
 class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
+  Event() = default;
+  // A copy calls the same handlers, and a connection disconnects them from both.
+  Event(const Event& other) : slots_(other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr) {}
+  Event& operator=(const Event& other) {
+    if (this != &other) slots_ = other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr;
+    return *this;
+  }
+  Event(Event&&) noexcept = default;
+  Event& operator=(Event&&) noexcept = default;
+  ~Event() = default;
+
   Connection connect(Handler handler) {
+    if (!slots_) slots_ = std::make_unique<Slots>();
     prune();
     auto slot = std::make_shared<Slot>();
     slot->handler = std::move(handler);
-    slots_.push_back(slot);
+    slots_->push_back(slot);
     return Connection(std::shared_ptr<detail::SlotState>(slot, &slot->state));
   }
 
   // Raises the event. A handler connected while it runs is first called on the next raise.
   void operator()(Args... args) const {
-    if (slots_.empty()) return;
-    const auto snapshot = slots_;
+    if (!slots_ || slots_->empty()) return;
+    const auto snapshot = *slots_;
     for (const auto& slot : snapshot)
       if (slot->state.active) slot->handler(args...);
   }
 
   bool hasHandlers() const {
-    return std::any_of(slots_.begin(), slots_.end(), [](const auto& s) { return s->state.active; });
+    return slots_ && std::any_of(slots_->begin(), slots_->end(), [](const auto& s) { return s->state.active; });
   }
   void disconnectAll() {
-    for (auto& s : slots_) s->state.active = false;
-    slots_.clear();
+    if (!slots_) return;
+    for (auto& s : *slots_) s->state.active = false;
+    slots_->clear();
   }
 
  private:
@@ -89,13 +103,13 @@ class Event {
     detail::SlotState state;
     Handler handler;
   };
+  using Slots = std::vector<std::shared_ptr<Slot>>;
 
   void prune() {
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s->state.active; }),
-                 slots_.end());
+    std::erase_if(*slots_, [](const auto& s) { return !s->state.active; });
   }
 
-  std::vector<std::shared_ptr<Slot>> slots_;
+  std::unique_ptr<Slots> slots_;
 };
 
 }  // namespace rt

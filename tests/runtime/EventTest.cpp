@@ -42,3 +42,24 @@ TEST(Event, ScopedConnectionAndHandlersAddedWhileRaising) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(late, 1);  // connected during the first raise, called only by the second
 }
+
+TEST(Event, CopiesCallTheSameHandlersAndConnectApart) {
+  rt::Event<> original;
+  std::string log;
+  rt::Connection shared = original.connect([&] { log += "s"; });
+  rt::Event<> copy = original;
+  copy.connect([&] { log += "c"; });
+  original();
+  copy();
+  shared.disconnect();  // from both
+  original();
+  copy();
+  rt::Event<> empty;
+  rt::Event<> copyOfEmpty = empty;
+  copyOfEmpty();
+  copy = empty;
+  copy();
+  EXPECT_EQ(log, "ssc" "c");
+  EXPECT_FALSE(copy.hasHandlers());
+  EXPECT_FALSE(copyOfEmpty.hasHandlers());
+}

@@ -85,13 +85,14 @@ void Reader::close() {
 
 bool Reader::fill() {
   if (eof_ || fd_ < 0) return false;
-  // Keep the unread part at the front; the buffer grows only for a field longer than a chunk.
+  // Keep the unread part at the front and read into the rest; the buffer grows only when unread bytes fill it,
+  // for a field longer than a chunk.
   if (pos_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
   }
-  if (buffer_.size() < end_ + chunk_) buffer_.resize(end_ + chunk_);
+  if (end_ == buffer_.size()) buffer_.resize(std::max(chunk_, 2 * buffer_.size()));
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n > 0) {

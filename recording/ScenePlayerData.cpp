@@ -138,7 +138,7 @@ bool ScenePlayerData::Planes::putAt(std::byte* at, Form form, std::uint8_t decim
 }
 
 ScenePlayerData::Block::Block(std::size_t room)
-    : room(room), planes(0, Planes::Form::Narrow, 0), flags(std::make_unique_for_overwrite<std::uint8_t[]>(room)) {}
+    : room(room), planes(0, Planes::Form::Narrow, 0), flags(std::make_unique<std::uint8_t[]>(flagBytes(room))) {}
 
 PlayerSample ScenePlayerData::sample(std::uint32_t slot) const {
   const Block& block = blocks_[slot >> kBlockBits];
@@ -146,7 +146,7 @@ PlayerSample ScenePlayerData::sample(std::uint32_t slot) const {
   double plane[4];
   block.planes.get(i, plane);
   PlayerSample s{plane[0], plane[1], 0, plane[2], plane[3], 0};
-  if (block.flags[i] & kOffGround) {
+  if (block.flag(i) & kOffGround) {
     const auto h = std::lower_bound(heights_.begin(), heights_.end(), slot,
                                     [](const Height& a, std::uint32_t b) { return a.slot < b; });
     s.Z = h->Z;
@@ -194,7 +194,7 @@ void ScenePlayerData::push(const PlayerSample& sample, std::uint8_t prone) {
   if (i == 0 || !block.planes.put(i, plane)) fit(block, i, plane);
   const bool offGround = (bitsOf(sample.Z) | bitsOf(sample.vZ)) != 0;
   if (offGround) heights_.push_back({slots_, sample.Z, sample.vZ});
-  block.flags[i] = static_cast<std::uint8_t>(prone | (offGround ? kOffGround : 0));
+  block.flag(i, static_cast<std::uint8_t>(prone | (offGround ? kOffGround : 0)));
   ++slots_;
 }
 
@@ -204,7 +204,7 @@ void ScenePlayerData::resizeLast(std::size_t room) {
   resized.planes = Planes(room, last.planes.form, last.planes.decimals);
   const std::size_t kept = std::min(room, last.room);
   std::copy_n(last.planes.values.get(), kept * Planes::slotBytes(last.planes.form), resized.planes.values.get());
-  std::copy_n(last.flags.get(), kept, resized.flags.get());
+  std::copy_n(last.flags.get(), Block::flagBytes(kept), resized.flags.get());
   last = std::move(resized);
 }
 

@@ -51,7 +51,7 @@ class ScenePlayerData {
                         std::span<const TickPlayer> players);
 
   PlayerSample sample(std::uint32_t slot) const;
-  bool prone(std::uint32_t slot) const { return (blocks_[slot >> kBlockBits].flags[slot & kMask] & kProne) != 0; }
+  bool prone(std::uint32_t slot) const { return (blocks_[slot >> kBlockBits].flag(slot & kMask) & kProne) != 0; }
   std::size_t slots() const { return slots_; }
   // Gives back the spare room of the last block once the scene is complete.
   void shrink();
@@ -79,9 +79,15 @@ class ScenePlayerData {
   // Room for kMask + 1 players, filled from the front; the last block may be cut to what it holds.
   struct Block {
     explicit Block(std::size_t room);
+    static std::size_t flagBytes(std::size_t slots) { return (slots + 3) / 4; }
+    std::uint8_t flag(std::size_t i) const { return (flags[i / 4] >> (i % 4 * 2)) & 3; }
+    void flag(std::size_t i, std::uint8_t f) {
+      const int shift = static_cast<int>(i % 4 * 2);
+      flags[i / 4] = static_cast<std::uint8_t>((flags[i / 4] & ~(3 << shift)) | (f << shift));
+    }
     std::size_t room;
     Planes planes;
-    std::unique_ptr<std::uint8_t[]> flags;
+    std::unique_ptr<std::uint8_t[]> flags;  // kProne and kOffGround, four slots to a byte
   };
   struct Height {
     std::uint32_t slot;

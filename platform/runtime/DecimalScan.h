@@ -66,11 +66,11 @@ inline double withSign(double magnitude, bool negative) {
 // mantissa / 10^n for 1 <= n <= 27, exactly; false in the rare case that it cannot tell the rounding.
 bool dividedByPowerOfTen(std::uint64_t mantissa, int n, double& value);
 
-// The number of 10^-f, f at most 22, with the sign; false when it cannot tell. Up to 2^53 the mantissa and the
+// The number of 10^-f, f at most 22, with the sign; false when it cannot tell. Below 10^15 the mantissa and the
 // power of ten are exact doubles, so the one rounding of the quotient gives the answer.
 inline bool signedQuotient(std::uint64_t m, int f, bool negative, double& value) {
   double magnitude = 0;
-  if (m <= std::uint64_t{1} << 53)
+  if (m < kTens[15])
     magnitude = static_cast<double>(static_cast<std::int64_t>(m)) / kExact[f];
   else if (!dividedByPowerOfTen(m, f, magnitude))
     return false;

@@ -1,7 +1,6 @@
 #include "ModelSupport.h"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
 
 #include "runtime/Convert.h"
@@ -16,8 +15,7 @@ std::int32_t& counter() {
 
 // Identifiers rise, so appending keeps the entries in the order of creation and finds one by binary search. A
 // removed entry is blanked, and the blanks are swept out once they are half of all entries. A recording has an
-// object per tick: a map would cost a node of its own for each, and an entry names its class by a small number. The
-// entries lie in chunks, so that growing copies nothing and touches no more memory than they fill.
+// object per tick: a map would cost a node of its own for each, and an entry names its class by a small number.
 class Registry {
  public:
   void add(std::int32_t id, const char* className) { entries_.push_back({id, nameNumber(className)}); }
@@ -54,7 +52,7 @@ class Registry {
     return last_;
   }
 
-  std::deque<Entry> entries_;
+  std::vector<Entry> entries_;
   std::size_t blanks_ = 0;
   std::vector<const char*> names_;  // told apart by address: a class named in two places may take two, alike
   std::uint32_t last_ = 0;

@@ -88,8 +88,9 @@ class Collection {
     auto held = key ? std::make_shared<const std::string>(std::move(*key)) : nullptr;
     const bool keyed = held || !keys_.empty();
     if (keyed) {
-      // Room first, so that the items and their keys cannot come apart on a failed allocation.
-      keys_.reserve(items_.size() + 1);
+      // Room first, so that the items and their keys cannot come apart on a failed allocation; doubling, so that
+      // adding keyed items one by one stays linear.
+      if (keys_.capacity() <= items_.size()) keys_.reserve(2 * items_.size() + 1);
       keys_.resize(items_.size());
     }
     if (held) {

@@ -65,7 +65,7 @@ class Event {
   // A copy calls the same handlers, and a connection disconnects them from both.
   Event(const Event& other) : slots_(other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr) {}
   Event& operator=(const Event& other) {
-    if (this != &other) slots_ = other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr;
+    if (this != &other) *this = Event(other);
     return *this;
   }
   Event(Event&&) noexcept = default;

@@ -6,6 +6,7 @@
 #include "TeamSetup.h"
 #include "TeamSetupDesign.h"
 #include "forms/Designed.h"
+#include "forms/Discard.h"
 #include "forms/Fonts.h"
 #include "forms/Twips.h"
 
@@ -90,14 +91,15 @@ void TeamSetup::designWindow() {
   designFresh_ = true;
 }
 
-// The arrays own their elements, which are children of the panels: they go first.
+// The arrays own their elements, which are children of the panels: they go first. Everything is discarded, not
+// deleted, so that the window may be made afresh from inside an event of one of its controls.
 void TeamSetup::discardWindow() {
   for (auto* array : {&LabelSubstPlayer, &FitnessSubstLabel, &TeamSkillSubstLabel, &OffensiveSubstLabel,
                       &BallControlSubstLabel, &DefensiveSubstLabel, &GoalieSubstLabel})
     array->reset();
   NumberIcon.reset();
   for (auto* lines : {&linBallX, &linBallY, &linPlayerX, &linPlayerY}) lines->reset();
-  for (QWidget* w : client().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
+  for (QWidget* w : client().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) forms::discard(*w);
   for (auto* item : {&MenuSetup, &MenuSetupCreate, &MenuInternet, &MenuInternetDownload, &MenuInternetUpload,
                      &MenuFile, &MenuFileLoad, &MenuFileSave, &MenuExit, &MenuEdit, &MenuCopy, &MenuPaste,
                      &MenuPasteSpecial, &MenuPasteSelektive, &MenuPasteForAllBallPos, &MenuEditExtFunc,

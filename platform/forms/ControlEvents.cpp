@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "Form.h"
@@ -47,13 +48,27 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* e) {
   pointerSeen() = true;
   const QPointF at = pointerIn(control_, me.globalPosition());
   const int shift = shiftOf(me.modifiers());
+  const QPointer<ControlEvents> alive(this);
   guarded([&] {
     if (type == QEvent::MouseButtonPress) MouseDown(buttonsOf(me.button()), shift, at.x(), at.y());
     if (type == QEvent::MouseButtonRelease) MouseUp(buttonsOf(me.button()), shift, at.x(), at.y());
     if (type == QEvent::MouseMove) MouseMove(buttonsOf(me.buttons()), shift, at.x(), at.y());
     if (type == QEvent::MouseButtonDblClick) DblClick();
   });
-  return false;
+  // A handler deleted the control outright, and these events with it: the event must not reach it.
+  return !alive;
+}
+
+void ControlEvents::detach() {
+  detached_ = true;
+  control_.removeEventFilter(this);
+  MouseDown.disconnectAll();
+  MouseMove.disconnectAll();
+  MouseUp.disconnectAll();
+  DblClick.disconnectAll();
+  DragOver.disconnectAll();
+  DragDrop.disconnectAll();
+  DragEnd.disconnectAll();
 }
 
 ControlEvents& events(QWidget& control) {
@@ -62,7 +77,9 @@ ControlEvents& events(QWidget& control) {
 }
 
 ControlEvents* attachedEvents(const QWidget& control) {
-  return control.findChild<ControlEvents*>(QString(), Qt::FindDirectChildrenOnly);
+  for (ControlEvents* events : control.findChildren<ControlEvents*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!events->detached()) return events;
+  return nullptr;
 }
 
 QWidget& surface(QWidget& window) {

@@ -35,16 +35,21 @@ class ControlEvents : public QObject {
   // On a window's surface: a drag started in the window has ended, with or without a drop.
   rt::Event<QWidget&> DragEnd;
 
+  // For a control being unloaded: no event is raised any more, not even to the handlers of the one being raised.
+  void detach();
+  bool detached() const { return detached_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   QWidget& control_;
+  bool detached_ = false;
 };
 
 // The control's events, attached on first use.
 ControlEvents& events(QWidget& control);
-// The control's events when they were attached, else none.
+// The control's events when they were attached (and not detached since), else none.
 ControlEvents* attachedEvents(const QWidget& control);
 // The surface of a window on which its controls lie: a form's inner area, else the window itself.
 QWidget& surface(QWidget& window);

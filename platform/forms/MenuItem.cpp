@@ -1,5 +1,6 @@
 #include "MenuItem.h"
 
+#include "Discard.h"
 #include "Unhandled.h"
 
 namespace forms {
@@ -11,11 +12,13 @@ MenuItem::MenuItem(QMenu& menu, const std::string& caption, const QKeySequence& 
 }
 
 MenuItem::MenuItem(QMenu& menu) : action_(menu.menuAction()), owned_(false) {
-  QObject::connect(&menu, &QMenu::aboutToShow, action_, [this] { guarded([this] { Click(); }); });
+  clicks_ = QObject::connect(&menu, &QMenu::aboutToShow, action_, [this] { guarded([this] { Click(); }); });
 }
 
+// The entry may be going from inside its own click, and a menu that outlives this object must not reach it.
 MenuItem::~MenuItem() {
-  if (owned_ && action_) delete action_.data();
+  QObject::disconnect(clicks_);
+  if (owned_ && action_) discard(*action_);
 }
 
 // Qt draws an empty box beside every checkable entry; desktop menus show only the mark of a checked one.
@@ -26,7 +29,7 @@ void MenuItem::checked(bool on) {
 }
 
 void MenuItem::connectAction() {
-  QObject::connect(action_, &QAction::triggered, action_, [this] {
+  clicks_ = QObject::connect(action_, &QAction::triggered, action_, [this] {
     action_->setChecked(checked_);  // Qt flips checkable entries by itself; only code sets the mark
     guarded([this] { Click(); });
   });

@@ -43,6 +43,7 @@ class MenuItem {
   void connectAction();
 
   QPointer<QAction> action_;
+  QMetaObject::Connection clicks_;
   bool owned_;
   bool checked_ = false;
   std::string tag_;

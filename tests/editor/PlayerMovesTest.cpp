@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "Screenshot.h"
@@ -31,11 +32,13 @@ class PlayerMoves : public TeamSetupFixture {
     QTest::mouseMove(&from, target);
     QTest::mouseRelease(&from, Qt::LeftButton, {}, target);
   }
-  // As the platform sends a double-click: click, double-click, release.
+  // As the window system sends a double-click, through the row's window: press, release, double-click, release.
+  // The row may be gone before the last release, as the player it showed moved.
   static void doubleClick(QWidget& row) {
-    QTest::mouseClick(&row, Qt::LeftButton, {}, kGrip);
-    QTest::mouseDClick(&row, Qt::LeftButton, {}, kGrip);
-    QTest::mouseRelease(&row, Qt::LeftButton, {}, kGrip);
+    QWindow* window = row.window()->windowHandle();
+    const QPoint at = row.mapTo(row.window(), kGrip);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
   }
 
   // The line-up in the model: "position:ID" of each occupied position, then "|" and the bench in its order.
@@ -180,6 +183,9 @@ TEST_F(PlayerMoves, ADoubleClickSendsToTheFirstFreePositionOrToTheBench) {
       {"bench player to the first free position", [](ClassSquadSetup& s) { s.MovePlayerToSubstitute(5), s.MovePlayerToSubstitute(3); },
        [](TeamSetup& w) -> QWidget& { return w.LabelSubstPlayer->item(2); },  // 705 (3), 703 (4), then 712
        "1:701 2:702 3:712 4:704 6:706 7:707 8:708 9:709 10:710 11:711 | 713 714 715 716 705 703"},
+      {"the bottom bench row to the position just freed", [](ClassSquadSetup& s) { s.MovePlayerToSubstitute(2); },
+       [](TeamSetup& w) -> QWidget& { return w.LabelSubstPlayer->item(5); },  // 702 (2) on top, 716 (19) at the bottom
+       "1:701 2:716 3:703 4:704 5:705 6:706 7:707 8:708 9:709 10:710 11:711 | 712 713 714 715 702"},
       {"bench player with every position taken", [](ClassSquadSetup&) {},
        [](TeamSetup& w) -> QWidget& { return w.LabelSubstPlayer->item(0); }, kLoaded},
       {"position player to the bench", [](ClassSquadSetup&) {}, [](TeamSetup& w) -> QWidget& { return *w.LabelPlayer[1]; },

@@ -24,7 +24,8 @@ const QPoint kGrip(20, 8);
 
 class PlayerNumber : public TeamSetupFixture {
  public:
-  // Right-clicks the row, chooses "&Nummer ändern" in the menu that opens and runs step in the dialog.
+  // Right-clicks the row through its window, as the window system delivers the click, chooses "&Nummer ändern" in
+  // the menu that opens and runs step in the dialog.
   void changeNumber(QWidget& row, Step step) {
     driver.when("frmChangePlayerNumber", [step](QWidget& d) { step(static_cast<frmChangePlayerNumber&>(d)); });
     QTimer::singleShot(0, [] {
@@ -33,7 +34,7 @@ class PlayerNumber : public TeamSetupFixture {
       QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Qt::Key_Return);
     });
-    QTest::mouseClick(&row, Qt::RightButton, {}, kGrip);
+    QTest::mouseClick(row.window()->windowHandle(), Qt::RightButton, {}, row.mapTo(row.window(), kGrip));
   }
   static Step choose(int number) {
     return [number](frmChangePlayerNumber& d) {
@@ -98,6 +99,41 @@ TEST_F(PlayerNumber, EachChoiceIsWrittenAtOnceAndTheBenchSortedAgain) {
     EXPECT_EQ(takeBoxes(), "");
     setColumn("SELECT * FROM Player WHERE PlayerID=712", "ShirtNumber", 12);
     setColumn("SELECT * FROM Player WHERE PlayerID=713", "ShirtNumber", 14);
+  }
+}
+
+// The refresh after the change makes the bench rows afresh, the right-clicked one among them, while its click is
+// still being delivered.
+TEST_F(PlayerNumber, TheMiddleAndTheBottomBenchRowChangeTheirNumberAndTheWindowGoesOn) {
+  struct Row {
+    const char* name;
+    int row;
+    Step step;
+    const char* numbers;  // of 714 and 716 afterwards
+    const char* bench;
+  };
+  const Step enter = [](frmChangePlayerNumber& d) { QTest::keyClick(d.cmbPlayerNumbers, Qt::Key_Return); };
+  const Row rows[] = {
+      {"middle row, OK", 2, choose(20), "714:20 716:19 ", "712 713 715 716 714"},
+      {"middle row, Enter", 2, enter, "714:15 716:19 ", "712 713 714 715 716"},
+      {"bottom row, OK", 4, choose(13), "714:15 716:13 ", "712 716 713 714 715"},
+      {"bottom row, Enter", 4, enter, "714:15 716:19 ", "712 713 714 715 716"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    editRemote(demoSetup(1), [&](TeamSetup& w) {
+      changeNumber(w.LabelSubstPlayer->item(r.row), r.step);
+      EXPECT_EQ(inMemory(w, {"714", "716"}), r.numbers);
+      EXPECT_EQ(onServer({"714", "716"}), r.numbers);
+      EXPECT_EQ(benchRows(w), r.bench);
+      // The row at the same place is a new one, and it answers the next click.
+      changeNumber(w.LabelSubstPlayer->item(r.row), [](frmChangePlayerNumber& d) { d.bntCancel->click(); });
+      EXPECT_EQ(benchRows(w), r.bench);
+      w.ComCancel->click();
+    });
+    EXPECT_EQ(takeBoxes(), "");
+    setColumn("SELECT * FROM Player WHERE PlayerID=714", "ShirtNumber", 15);
+    setColumn("SELECT * FROM Player WHERE PlayerID=716", "ShirtNumber", 19);
   }
 }
 

@@ -218,11 +218,13 @@ void TeamSetup::showBenchRow(int row, bool visible) {
   for (forms::Label* label : benchSkillLabels(row)) label->setVisible(visible);
 }
 
+// Rows beyond the setup's positions show no skills either: they would read as those of a missing player.
 void TeamSetup::showLineUp() {
   const ClassSquadSetup& setup = *FormSquadSetup;
-  for (int i = 0; i < setup.AllowedPlayers() && i < kRows; ++i) {
+  for (int i = 0; i < kRows; ++i) {
     ShowSkillLabels(i, false, nullptr);
-    ShowPositionPlayer(setup.GetPositionPlayer(static_cast<std::int16_t>(i + 1)).get(), i + 1);
+    if (i < setup.AllowedPlayers())
+      ShowPositionPlayer(setup.GetPositionPlayer(static_cast<std::int16_t>(i + 1)).get(), i + 1);
   }
   ClearSubstitutes();
   for (const auto& player : setup.Substitutes()) AddSubstitute(player);

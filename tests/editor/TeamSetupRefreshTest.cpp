@@ -3,6 +3,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "Screenshot.h"
 #include "TeamSetupFixture.h"
 #include "forms/Tag.h"
 #include "forms/Twips.h"
@@ -188,7 +189,14 @@ TEST_F(TeamSetupRefresh, ASetupOfNinePositionsLeavesTheOtherRowsAndHidesTheirIco
       SCOPED_TRACE(i);
       EXPECT_TRUE(w.NumberIcon->item(i).isHidden()) << "no place for it in the setup";
       EXPECT_EQ(w.LabelPlayer[i]->caption(), "");
+      for (const forms::Label* skill : {w.FitnessLabel[i], w.TeamSkillLabel[i], w.OffensiveLabel[i],
+                                        w.BallControlLabel[i], w.DefensiveLabel[i], w.GoalieLabel[i]})
+        EXPECT_TRUE(skill->isHidden()) << "no skills of a missing player: " << skill->objectName().toStdString();
     }
+    const QImage shot = testing_support::screenshot(w, "teamsetup_nine_positions");
+    const QPoint lastSkill = w.GoalieLabel[10]->mapTo(&w, QPoint(8, 8));
+    EXPECT_TRUE(testing_support::near(testing_support::probe(shot, lastSkill.x(), lastSkill.y()), QColor(0, 128, 0)))
+        << "the panel's green where row 11's goalie skill stood";
     EXPECT_EQ(w.LabelPlayer[8]->caption(), demoSetup(1)->GetPositionPlayer(9)->PlayerName() + " (" +
                                                std::to_string(demoSetup(1)->GetPositionPlayer(9)->PlayerNumber()) +
                                                ")");

@@ -158,7 +158,11 @@ void frmSetupMaint::FillSetupList() {
     lstSetup->addItem(entry.name);
     lstSetup->itemData(lstSetup->listCount() - 1, entry.setupNo);
   }
-  if (lstSetup->listCount() == 0) return;
+  // Nothing selected (after a delete) leaves the label showing a setup that is gone; an empty list shows none.
+  if (lstSetup->listCount() == 0) {
+    lblTacticsDescription->caption("");
+    return;
+  }
   if (remembered == -1 || SelectListItem(*lstSetup, remembered) < 0) lstSetup->listIndex(0);
 }
 

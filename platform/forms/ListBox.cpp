@@ -37,9 +37,11 @@ void ListBox::removeItem(int index) {
 }
 
 void ListBox::clearItems() {
-  const QSignalBlocker quiet(this);
-  clear();
-  selected_ = -1;
+  {
+    const QSignalBlocker quiet(this);
+    clear();
+  }
+  selectionMoved();
 }
 
 std::string ListBox::list(int index) const { return entry(index).text().toStdString(); }

@@ -1,8 +1,8 @@
 #pragma once
 // A list box as the windows use it: unsorted entries, each carrying an integer of item data, and one selected
-// entry or none (list index -1). Click comes with every change of the selection, by the user or by code;
-// removing entries and clearing the list change it without Click (removing the selected entry leaves none
-// selected). DblClick comes with a double click of the left button, on an entry or on the
+// entry or none (list index -1). Click comes with every change of the selection, by the user or by code, also
+// when clearing the list takes it away; removing entries changes it without Click (removing the selected entry
+// leaves none selected). DblClick comes with a double click of the left button, on an entry or on the
 // empty part of the list.
 
 #include <QListWidget>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QMenu>
 #include <QTimer>
 
 #include "ClassSquadSetup.h"
@@ -60,6 +61,32 @@ class SetupList : public editor_test::EditorTest {
     return out;
   }
   std::string description() const { return window->lblTacticsDescription->caption(); }
+  // Right-clicks the heading and chooses the team from the menu's "Team wechseln" with the mouse.
+  void switchTeamTo(const std::string& team) {
+    QMenu& teams = *window->MenuTeamSwitch;
+    const auto shown = [&] {
+      clickEntry(window->MenuTeam, *teams.menuAction());
+      QAction* entry = nullptr;
+      for (QAction* a : teams.actions())
+        if (a->isVisible() && a->text().toStdString() == team) entry = a;
+      if (!QTest::qWaitFor([&] { return teams.isVisible(); }) || !entry) {
+        ADD_FAILURE() << "no entry " << team << " in a shown team menu";
+        window->MenuTeam.close();
+        return;
+      }
+      clickEntry(teams, *entry);
+    };
+    QObject::connect(
+        &window->MenuTeam, &QMenu::aboutToShow, window.get(), [&] { QTimer::singleShot(0, window.get(), shown); },
+        Qt::SingleShotConnection);
+    QTest::mouseClick(window->lblTeamName, Qt::RightButton);
+    EXPECT_FALSE(window->MenuTeam.isVisible());
+  }
+  static void clickEntry(QMenu& menu, QAction& entry) {
+    const QPoint at = menu.actionGeometry(&entry).center();
+    QTest::mouseMove(&menu, at);
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, at);
+  }
   int selected() const { return window->lstSetup->listIndex(); }
   // Adds stored setups to team 7 until it has n.
   void fillTeam7To(int n) {
@@ -268,6 +295,41 @@ TEST_F(SetupList, AFailingCommandShowsTheErrorBoxAndLeavesTheListAsItWas) {
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(entries(), kTeam7);
     EXPECT_EQ(selected(), 0);
+  }
+}
+
+TEST_F(SetupList, SwitchingTeamsListsTheChosenTeamsSetupsWithTheirDescription) {
+  struct Row {
+    const char* name;
+    std::int32_t from;
+    bool deleteSelected;  // first, so that nothing is selected and the label keeps the deleted setup's text
+    const char* team;
+    std::vector<std::string> entries;
+    int selected;
+    std::string description;
+  };
+  const Row rows[] = {
+      {"a setup selected, to a team without setups", 7, false, "Dublin Backslash United", {}, -1, ""},
+      {"to a team with setups", 7, false, "Vorlagen", {"Standard 4-4-2"}, 0, "Vorlage für neue Aufstellungen"},
+      {"from a team without setups", 8, false, "FC Beispiel", kTeam7, 0, kDescription1},
+      // Last: the delete is stored.
+      {"after a delete, to a team without setups", 7, true, "SV Grün-Weiß Übersee", {}, -1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    open(row.from, true);
+    if (row.deleteSelected) {
+      boxes.queueAnswer(forms::answer::Yes);
+      press(*window, "btnSetupDelete");
+      ASSERT_EQ(selected(), -1);
+      ASSERT_NE(description(), "");
+      boxes.clear();
+    }
+    switchTeamTo(row.team);
+    EXPECT_EQ(entries(), row.entries);
+    EXPECT_EQ(selected(), row.selected);
+    EXPECT_EQ(description(), row.description);
+    EXPECT_TRUE(boxes.shown().empty());
   }
 }
 

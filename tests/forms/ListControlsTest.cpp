@@ -69,7 +69,7 @@ TEST(ListBox, KeepsItemDataAndTextsPerEntry) {
   EXPECT_EQ(errorOf([&] { f.control.removeItem(4); }), 381);
 }
 
-TEST(ListBox, RemovingOrClearingMovesTheSelectionWithoutClick) {
+TEST(ListBox, RemovingMovesTheSelectionWithoutClick) {
   struct Row {
     const char* name;
     int selected;
@@ -96,14 +96,30 @@ TEST(ListBox, RemovingOrClearingMovesTheSelectionWithoutClick) {
       EXPECT_TRUE(f.control.item(row.after)->isSelected());
     }
   }
-  ListBoxWindow f;
-  f.control.listIndex(0);
-  f.log.clear();
-  f.control.clearItems();
-  EXPECT_EQ(f.control.listIndex(), -1);
-  f.control.addItem("wieder");
-  f.control.listIndex(0);
-  EXPECT_EQ(f.log, "C0 ") << "a selection after clearing is a change again";
+}
+
+TEST(ListBox, ClearingClicksWhenItTakesTheSelectionAway) {
+  struct Row {
+    const char* name;
+    int selected;
+    std::string log;
+  };
+  const Row rows[] = {
+      {"an entry selected", 1, "C-1 "},
+      {"none selected", -1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ListBoxWindow f;
+    f.control.listIndex(row.selected);
+    f.log.clear();
+    f.control.clearItems();
+    EXPECT_EQ(f.control.listCount(), 0);
+    EXPECT_EQ(f.log, row.log);
+    f.control.addItem("wieder");
+    f.control.listIndex(0);
+    EXPECT_EQ(f.log, row.log + "C0 ") << "a selection after clearing is a change again";
+  }
 }
 
 TEST(ListBox, FocusAloneSelectsNothing) {

@@ -42,6 +42,8 @@ struct Backend {
   std::function<std::shared_ptr<Database>(const TempDir&, const std::string& file)> open;
 };
 
+void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
+
 class DaoBackend : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {

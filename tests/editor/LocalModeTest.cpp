@@ -30,6 +30,8 @@ struct Source {
   int localRow;  // the chooser's row: 1 the project file, 3 the data source
 };
 
+void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
+
 class LocalMode : public editor_test::DataSourcesTest, public ::testing::WithParamInterface<Source> {
  protected:
   void SetUp() override {

@@ -132,12 +132,19 @@ TEST_F(PlayerNumberZol, OnlyTheNumberIsWrittenAndARestoreKeepsIt) {
   EXPECT_EQ(inMemory(), beforeWith({{"702", 14}, {"713", 2}}));
 }
 
-// The request of the change that fails: the server answers it with an error.
-class FailedNumberWrite : public PlayerNumberZol, public ::testing::WithParamInterface<int> {};
+// The request of the change that fails, counted from the squad's load: the server answers it with an error.
+struct FailingRequest {
+  const char* name;
+  int number;
+};
+
+void PrintTo(const FailingRequest& r, std::ostream* os) { *os << r.name; }
+
+class FailedNumberWrite : public PlayerNumberZol, public ::testing::WithParamInterface<FailingRequest> {};
 
 TEST_P(FailedNumberWrite, IsUndoneInMemoryAndOnTheServer) {
   afterRequest([this](int ended) {
-    if (ended == GetParam() - 1) failNextRequest();
+    if (ended == GetParam().number - 1) failNextRequest();
   });
   EXPECT_EQ(tactics_test::errorOf([&] { change("702", 14); }), kServerError);
   afterRequest({});
@@ -145,12 +152,10 @@ TEST_P(FailedNumberWrite, IsUndoneInMemoryAndOnTheServer) {
   EXPECT_EQ(onServer(), before);
 }
 
-std::string failingRequest(const ::testing::TestParamInfo<int>& info) {
-  static const char* const names[] = {"ThePlayersUpdate", "TheHoldersQuery", "TheHoldersUpdate"};
-  return names[info.param - 2];
-}
-
-INSTANTIATE_TEST_SUITE_P(Remote, FailedNumberWrite, ::testing::Values(2, 3, 4), failingRequest);
+INSTANTIATE_TEST_SUITE_P(Remote, FailedNumberWrite,
+                         ::testing::Values(FailingRequest{"ThePlayersUpdate", 2}, FailingRequest{"TheHoldersQuery", 3},
+                                           FailingRequest{"TheHoldersUpdate", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerNumberZol, APlayerWithoutARowChangesNothing) {
   deleteRows("SELECT * FROM Player WHERE PlayerID=702");

@@ -88,6 +88,8 @@ struct Seating {
   int draws;
 };
 
+void PrintTo(const Seating& s, std::ostream* os) { *os << s.name; }
+
 // Positions 1..11 as setup 1 stores them, with one position seated otherwise.
 Strings setupOneWith(int position, const std::string& player) {
   Strings out;

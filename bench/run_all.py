@@ -7,6 +7,7 @@ Exits 1 when a figure misses its goal."""
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -37,8 +38,11 @@ def judge(name, text, goal, ok):
 
 
 def build(folder):
+    # ccache where it is installed; an empty launcher also clears one that an earlier configure left in the cache.
+    launcher = shutil.which("ccache") or ""
     subprocess.run(["cmake", "-S", ROOT, "-B", folder, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache", "-DCMAKE_C_COMPILER_LAUNCHER=ccache", "-DFV_TESTS=OFF"],
+                    f"-DCMAKE_CXX_COMPILER_LAUNCHER={launcher}", f"-DCMAKE_C_COMPILER_LAUNCHER={launcher}",
+                    "-DFV_TESTS=OFF"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", folder, "-j3", "--target", *TARGETS], check=True, stdout=subprocess.DEVNULL)
 

@@ -1,8 +1,10 @@
 // FVTeamSetup: the tactics editor; it reads no command line.
 #include <QApplication>
+#include <QTranslator>
 #include <QWidget>
 
 #include "EditorInfo.h"
+#include "QtTranslation.h"
 #include "basAppMain.h"
 
 namespace {
@@ -18,6 +20,8 @@ bool anyWindowShown() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(EditorInfo().title));
+  QTranslator qtGerman;
+  installQtGerman(qtGerman);
   InstallComponentMessageBoxes();
   Main();
   // The program lives while a window that Main left open is shown (the setup list); closing the last one ends it.

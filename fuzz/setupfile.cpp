@@ -24,7 +24,17 @@ std::optional<std::int32_t> benchPlayerNumber(const ClassSquadSetup& squad) {
   return std::nullopt;
 }
 
+// Every stored point lies on the pitch, as the reader requires.
+bool onPitch(const ClassSquadSetup& squad) {
+  for (const auto& side : {squad.TacticalSetup()->OffCoords(), squad.TacticalSetup()->DefCoords()})
+    for (const auto& cells : *side)
+      for (const auto& p : cells)
+        if (!(p->x() >= 0 && p->x() <= 1 && p->y() >= 0 && p->y() <= 1)) return false;
+  return true;
+}
+
 void useLoadedSetup(ClassSquadSetup& squad) {
+  if (!onPitch(squad)) std::abort();
   for (bool own : {true, false})
     for (std::int16_t p = 1; p <= squad.AllowedPlayers(); ++p)
       for (double ball : {-1.0, 0.0, 0.3, 0.5, 0.77, 1.0, 2.0}) {

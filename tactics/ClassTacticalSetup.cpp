@@ -96,6 +96,9 @@ int cellIndex(const std::string& key) {
   return -1;
 }
 
+// Relative coordinates run from 0 to 1 across the pitch; NaN fails both comparisons.
+bool onPitch(double v) { return v >= 0 && v <= 1; }
+
 // Reads one section (header and cell blocks) into the side its name chooses.
 void readSection(seq::Reader& file, std::int16_t positions, PositionCollection (&sides)[2], bool (&seen)[2]) {
   const std::string name = readNonEmpty(file);
@@ -121,6 +124,11 @@ void readSection(seq::Reader& file, std::int16_t positions, PositionCollection (
     for (std::int32_t j = 1; j <= positions; ++j) {
       const double x = file.readDouble();
       const double y = file.readDouble();
+      // A point off the pitch could neither be shown nor dragged back, and the server would store it as read.
+      if (!onPitch(x) || !onPitch(y))
+        rt::raise(2009, kReadSource,
+                  "The positions line of cell " + key + " in section \"" + name + "\" puts position " + text(j) +
+                      " at " + rt::formatDouble(x) + ", " + rt::formatDouble(y) + ": coordinates lie between 0 and 1!");
       sides[s].item(text(j)).add(std::make_shared<ClassCoordinates>(x, y, 0), key);
     }
   }

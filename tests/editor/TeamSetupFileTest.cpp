@@ -73,10 +73,20 @@ class TeamSetupFiles : public TeamSetupFixture {
     demoSetup(setupNo)->SaveSetupToFile(dir.file(name));
     return dir.file(name);
   }
+  // A stored setup's file with one coordinate replaced: the x of position 1 in the first cell.
+  std::string setupFileWithX(const std::string& name, const std::string& x) {
+    const std::string path = setupFile(name, 2);
+    std::string bytes = testing_support::readBytes(path);
+    const std::size_t first = bytes.find("\"0#0\"\r\n") + 7;
+    bytes.replace(first, bytes.find(',', first) - first, x);
+    testing_support::writeBytes(path, bytes);
+    return path;
+  }
+  // Loads the file with Ctrl+L, answering the question (when it comes) with answer.
   void loadFile(TeamSetup& w, const std::string& path, int answer = forms::answer::Yes) {
     files.queuePath(path);
     boxes.queueAnswer(answer);
-    w.MenuFileLoad->trigger();
+    QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
   }
   std::size_t storedSetups() {
     std::size_t n = 0;
@@ -247,6 +257,10 @@ TEST_F(TeamSetupFiles, ALoadThatFailsShowsTheErrorBoxAndLeavesWindowSetupAndSnap
       {"a user without a team", setupFile("zwei.fvs", 2), "arbeitslos", "2009: TeamID=-1 does not exist in the database!"},
       {"another number of positions", ten, "demo",
        "2009: The setup file holds 10 positions, the edited setup 11: load it as a new setup."},
+      {"a coordinate of 5", setupFileWithX("fuenf.fvs", "5"), "demo",
+       "2009: The positions line of cell 0#0 in section \"Offensive\" puts position 1 at 5, "},
+      {"a coordinate of 1E+308", setupFileWithX("riesig.fvs", "1E+308"), "demo",
+       "2009: The positions line of cell 0#0 in section \"Offensive\" puts position 1 at 1E+308, "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

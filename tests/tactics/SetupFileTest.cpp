@@ -45,6 +45,13 @@ std::size_t indexOf(const Lines& lines, const std::string& line) {
   return static_cast<std::size_t>(it - lines.begin());
 }
 
+// Item i (from 0) of a line of comma-separated items replaced.
+void setItem(std::string& line, std::size_t i, const std::string& value) {
+  std::size_t start = 0;
+  for (; i > 0; --i) start = line.find(',', start) + 1;
+  line.replace(start, line.find(',', start) - start, value);
+}
+
 std::shared_ptr<ClassPlayerFile> namedPlayer(std::int32_t id, double skill) {
   tactics_test::MapRecord row = tactics_test::playerRow(skill, 1.8);
   row.fields["PlayerID"] = id;
@@ -144,6 +151,16 @@ TEST_F(SetupFile, RoundTrip) {
   const std::string again = dir.file("again.fvs");
   loaded.SaveSetupToFile(again);
   EXPECT_EQ(readBytes(again), readBytes(path));
+}
+
+TEST_F(SetupFile, PointsOnThePitchsEdgesLoad) {
+  std::string& positions = lines[indexOf(lines, "\"0#0\"") + 1];
+  setItem(positions, 0, "0");
+  setItem(positions, 1, "1");
+  writeLines(path, lines);
+  ClassSquadSetup loaded;
+  loaded.LoadSetupFromFile(path);
+  EXPECT_TRUE(pointOf(*loaded.TacticalSetup(), true, 1, "0#0").Equals(ClassCoordinates(0, 1, 0)));
 }
 
 TEST_F(SetupFile, LoadingForATeamSeatsNobody) {
@@ -273,6 +290,7 @@ TEST_F(SetupFile, BrokenFilesChangeNothing) {
     const char* description;  // a part of it, for the refusals of the reader's own checks
   };
   const auto positionsLine = [](const Lines& l) { return indexOf(l, "\"0#0\"") + 1; };
+  const auto lastLine = [](Lines& l) -> std::string& { return l.back(); };
   const Row rows[] = {
       {"truncated", [](Lines& l) { l.resize(120); }, rt::err::InputPastEnd, ""},
       {"cut inside a positions line", [&](Lines& l) { l.resize(positionsLine(l) + 1); l.back().resize(30); },
@@ -298,6 +316,12 @@ TEST_F(SetupFile, BrokenFilesChangeNothing) {
       {"NaN", [&](Lines& l) { l[positionsLine(l)].replace(0, 3, "nan"); }, rt::err::TypeMismatch, ""},
       {"infinity", [&](Lines& l) { l[positionsLine(l)].insert(0, "inf,"); }, rt::err::TypeMismatch, ""},
       {"a coordinate too large", [&](Lines& l) { l[positionsLine(l)].insert(0, "1E999,"); }, rt::err::Overflow, ""},
+      {"a coordinate of 5", [&](Lines& l) { setItem(l[positionsLine(l)], 0, "5"); }, 2009,
+       "The positions line of cell 0#0 in section \"Offensive\" puts position 1 at 5, "},
+      {"a negative coordinate", [&](Lines& l) { setItem(l[positionsLine(l)], 2, "-0.25"); }, 2009,
+       "cell 0#0 in section \"Offensive\" puts position 2 at -0.25, "},
+      {"a coordinate of 1E+308", [&](Lines& l) { setItem(lastLine(l), 21, "1E+308"); }, 2009,
+       "cell 6#4 in section \"Defensive\" puts position 11 at "},
       {"a negative bench", [](Lines& l) { l[14] = "-1"; }, 2009, "holds -1 substitutes"},
       {"a player on a position and on the bench", [](Lines& l) { l[15].replace(0, 4, "\"3\""); }, 2009,
        "PlayerID=3 appears more than once in the setup file!"},

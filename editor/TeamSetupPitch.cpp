@@ -45,6 +45,14 @@ void placeLines(forms::LineArray& lines, int count, double extent, bool vertical
   }
 }
 
+// A relative coordinate where its icon is shown. One off the pitch (the server stores what it is given, so a stored
+// setup may hold one) stands on the outermost snap point of the player grid's cells, as a drop beyond the edge
+// puts it: within reach of the mouse. The setup keeps its value until a drag moves the icon.
+double shownOnPitch(double v, int cells) {
+  if (v >= 0 && v <= 1) return v;
+  return v > 1 ? 1 - 0.5 / cells : 0.5 / cells;
+}
+
 }  // namespace
 
 void TeamSetup::designPitch() {
@@ -142,7 +150,8 @@ void TeamSetup::ShowFormation(double iRelBallPosX, double iRelBallPosY, bool iOw
     const auto p = FormSquadSetup->GetPlayerPos(static_cast<std::int16_t>(i + 1), ballX, ballY, iOwnPossession);
     const double w = forms::width(icon);
     const double h = forms::height(icon);
-    forms::setGeometry(icon, {W - W * p->y() - w / 2, H - H * p->x() - h / 2, w, h});
+    forms::setGeometry(icon,
+                       {W - W * shownOnPitch(p->y(), 15) - w / 2, H - H * shownOnPitch(p->x(), 21) - h / 2, w, h});
   }
 }
 

@@ -63,4 +63,22 @@ inline void placeBall(TeamSetup& w, int column, int row) { placeBallAt(w, (colum
 
 inline void clickCentre(QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, w.rect().center()); }
 
+// A pixel of the pitch as a point of another control, to hand an event to that control as to a grabber.
+inline QPoint on(const QWidget& control, const TeamSetup& w, QPoint pitchPixel) {
+  return control.mapFromGlobal(w.PicField->mapToGlobal(pitchPixel));
+}
+
+// Where a control's pixel lies on the pitch.
+inline QPoint pitchPixelOf(const QWidget& control, const TeamSetup& w, QPoint pixel) {
+  return w.PicField->mapFromGlobal(control.mapToGlobal(pixel));
+}
+
+// Presses on control at its pixel grab, moves through the pitch pixels and releases at the last, every event
+// handed to the control.
+inline void dragAlong(const TeamSetup& w, QWidget& control, QPoint grab, const std::vector<QPoint>& path) {
+  QTest::mousePress(&control, Qt::LeftButton, {}, grab);
+  for (QPoint p : path) QTest::mouseMove(&control, on(control, w, p));
+  QTest::mouseRelease(&control, Qt::LeftButton, {}, on(control, w, path.back()));
+}
+
 }  // namespace editor_test

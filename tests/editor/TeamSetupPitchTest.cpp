@@ -5,13 +5,18 @@
 #include <QTest>
 #include <cmath>
 
+#include "FormationTestSupport.h"
 #include "Screenshot.h"
 #include "TeamSetupFixture.h"
 #include "forms/Drag.h"
 #include "forms/MousePointer.h"
 #include "forms/Tag.h"
 #include "forms/Twips.h"
+#include "runtime/Convert.h"
 
+using editor_test::dragAlong;
+using editor_test::on;
+using editor_test::pitchPixelOf;
 using editor_test::TeamSetupFixture;
 using testing_support::near;
 using testing_support::probe;
@@ -41,24 +46,6 @@ QPointF centre(const QWidget& c) {
   return {forms::left(c) + forms::width(c) / 2, forms::top(c) + forms::height(c) / 2};
 }
 
-// A pixel of the pitch as a point of another control, to hand an event to that control as to a grabber.
-QPoint on(const QWidget& control, const TeamSetup& w, QPoint pitchPixel) {
-  return control.mapFromGlobal(w.PicField->mapToGlobal(pitchPixel));
-}
-
-// Where a control's pixel lies on the pitch.
-QPoint pitchPixelOf(const QWidget& control, const TeamSetup& w, QPoint pixel) {
-  return w.PicField->mapFromGlobal(control.mapToGlobal(pixel));
-}
-
-// Presses on control at its pixel grab, moves through the pitch pixels and releases at the last, every event
-// handed to the control.
-void dragAlong(const TeamSetup& w, QWidget& control, QPoint grab, const std::vector<QPoint>& path) {
-  QTest::mousePress(&control, Qt::LeftButton, {}, grab);
-  for (QPoint p : path) QTest::mouseMove(&control, on(control, w, p));
-  QTest::mouseRelease(&control, Qt::LeftButton, {}, on(control, w, path.back()));
-}
-
 class TeamSetupPitch : public TeamSetupFixture {
  protected:
   // Position 6 of stored setup 1 stands on snap point (c, r) when the ball is in cell 3#2, on both sides.
@@ -84,6 +71,15 @@ class TeamSetupPitch : public TeamSetupFixture {
             }
     }
     return out;
+  }
+  // The cell columns whose stored values differ from those of an earlier storedCells.
+  std::vector<std::string> changedCells(const std::vector<std::string>& before) {
+    const std::vector<std::string> now = storedCells();
+    EXPECT_EQ(now.size(), before.size());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < now.size() && i < before.size(); ++i)
+      if (now[i] != before[i]) changed.push_back(now[i].substr(0, now[i].rfind(' ')));
+    return changed;
   }
 };
 
@@ -336,12 +332,7 @@ TEST_F(TeamSetupPitch, DragsOnBothSidesAndInTheTopLeftCellAreStored) {
     server().clearReceivedRequests();
     QTest::mouseClick(w.ComOK, Qt::LeftButton);
   });
-  const std::vector<std::string> now = storedCells();
-  ASSERT_EQ(now.size(), before.size());
-  std::vector<std::string> changed;
-  for (std::size_t i = 0; i < now.size(); ++i)
-    if (now[i] != before[i]) changed.push_back(now[i].substr(0, now[i].rfind(' ')));
-  EXPECT_EQ(changed, (std::vector<std::string>{"SetupOffPosition 6 PosX_3_2", "SetupOffPosition 6 PosY_3_2",
+  EXPECT_EQ(changedCells(before), (std::vector<std::string>{"SetupOffPosition 6 PosX_3_2", "SetupOffPosition 6 PosY_3_2",
                                                "SetupDefPosition 6 PosX_6_4", "SetupDefPosition 6 PosY_6_4"}));
 
   EXPECT_TRUE(near(probe(during, line.x(), line.y()), QColor(192, 192, 192), 0)) << "a player line";
@@ -393,18 +384,68 @@ TEST_F(TeamSetupPitch, AFormationTheSetupLacksEndsTheDragWithOneBox) {
   EXPECT_NE(shown.find("[16, Fehler]"), std::string::npos) << shown;
 }
 
-TEST_F(TeamSetupPitch, CoordinatesThatCannotBePlacedAreReported) {
-  for (auto [value, number] : {std::pair{std::nan(""), "380"}, {1e300, "6"}}) {
-    SCOPED_TRACE(number);
+TEST_F(TeamSetupPitch, PointsOffThePitchStandOnItsOutermostSnapPointsWithoutABox) {
+  struct Row {
+    const char* name;
+    double value;  // position 4's x in cell 3#3, y 0.5
+    int r;         // the snap row its icon stands on
+  };
+  const Row rows[] = {{"NaN", std::nan(""), 20}, {"1e300", 1e300, 0}, {"minus infinity", -INFINITY, 20}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     editRemote(demoSetup(1), [&](TeamSetup& w) {
-      const QPointF before = centre(w.NumberIcon->item(3));
-      w.FormSquadSetup->TacticalSetup()->OffCoords()->item("4").item("3#3")->SetCoordinates(value, 0.5, 0);
-      dragAlong(w, *w.BallIcon, {5, 5}, {{75, 144}});
-      EXPECT_EQ(centre(w.NumberIcon->item(3)), before) << "the icon not moved";
+      w.FormSquadSetup->TacticalSetup()->OffCoords()->item("4").item("3#3")->SetCoordinates(row.value, 0.5, 0);
+      dragAlong(w, *w.BallIcon, {5, 5}, {{75, 144}});  // through the cells around, then onto 3#3
+      EXPECT_NEAR(centre(w.NumberIcon->item(3)).x(), W / 2, 1e-9);
+      EXPECT_NEAR(centre(w.NumberIcon->item(3)).y(), (row.r + 0.5) * H / 21, 1e-9);
+      EXPECT_FALSE(w.FormSquadSetup->Changed());
       w.ComCancel->click();
     });
-    const std::string shown = takeBoxes();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
-    EXPECT_NE(shown.find(std::string(number) + ":"), std::string::npos) << shown;
+    EXPECT_EQ(takeBoxes(), "");
+  }
+}
+
+TEST_F(TeamSetupPitch, AStoredPointOffThePitchOpensOnItsEdgeAndIsStoredOnceDraggedBack) {
+  struct Row {
+    const char* name;
+    const char* column;  // position 6's offensive cell 3#2, which stands on snap point (4, 13) otherwise
+    double value;
+    int c, r;  // where its icon stands
+  };
+  const Row rows[] = {{"5 along the pitch", "PosX_3_2", 5, 4, 0},
+                      {"1E+308 across", "PosY_3_2", 1e308, 0, 13},
+                      {"-5 along", "PosX_3_2", -5, 4, 20}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    placePosition6(4, 13);
+    const std::string position6 = "SELECT * FROM SetupOffPosition WHERE TeamID=7 AND SetupNo=1 AND PosNo=6";
+    setColumn(position6, row.column, row.value);
+    setColumn(position6, "PosY_0_0", row.value);  // a cell not shown
+    const std::vector<std::string> before = storedCells();
+    QImage shot;
+    QPoint blue;
+    editRemote(demoSetup(1), [&](TeamSetup& w) {
+      forms::Picture& icon = w.NumberIcon->item(5);
+      EXPECT_NEAR(centre(icon).x(), (row.c + 0.5) * W / 15, 1e-9);
+      EXPECT_NEAR(centre(icon).y(), (row.r + 0.5) * H / 21, 1e-9);
+      double ballX = 0.5;
+      double ballY = 0.5;
+      const auto stored = w.FormSquadSetup->GetPlayerPos(6, ballX, ballY, true);
+      EXPECT_EQ(row.column[3] == 'X' ? stored->x() : stored->y(), row.value) << "kept until dragged";
+      shot = testing_support::screenshot(w, std::string("TeamSetup_off_pitch_") + row.column + "_" +
+                                                rt::formatDouble(row.value));
+      blue = icon.mapTo(&w, icon.rect().center() + QPoint(-4, 5));
+      // Dragged back to snap point (7, 10) with the mouse, and stored.
+      dragAlong(w, icon, {8, 8}, {{60, 100}, {100, 144}});
+      expectAt(*w.IconCoordinates(5), snapX(10), snapY(7), "dropped");
+      server().clearReceivedRequests();
+      QTest::mouseClick(w.ComOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(near(probe(shot, blue.x(), blue.y()), QColor(0, 0, 255))) << "the icon shows on the pitch";
+    EXPECT_EQ(takeBoxes().find("[16, Fehler]"), std::string::npos);
+    EXPECT_EQ(changedCells(before), (std::vector<std::string>{"SetupOffPosition 6 PosX_3_2", "SetupOffPosition 6 PosY_3_2"}))
+        << "the cell not shown keeps its value";
+    EXPECT_DOUBLE_EQ(std::stod(value(position6, "PosX_3_2")), snapX(10));
+    EXPECT_DOUBLE_EQ(std::stod(value(position6, "PosY_3_2")), snapY(7));
   }
 }

@@ -146,17 +146,21 @@ void TeamSetup::MenuSetupCreate_Click() {
     auto setup = std::make_shared<ClassSquadSetup>();
     status("Laden der Team-Informationen aus dem Internet.");
     setup->CreateNew(FormZolDB, FormTeamID);
-    ClearEditor();
-    FormSquadSetup = setup;
-    FormTeamID = setup->TeamID();
     FormTeamName = setup->TeamName();
-    ShowSquadSetup();
+    replaceSquadSetup(setup, true);
     FormSetupBackup = FormSquadSetup->GetSetupBackup();
     status("Bereit.");
   } catch (...) {
     status("Fehler: " + currentError().description);
     ShowError("", 16, "Fehler");
   }
+}
+
+void TeamSetup::replaceSquadSetup(std::shared_ptr<ClassSquadSetup> incoming, bool clear) {
+  if (FormSquadSetup && FormSetupBackup) FormSquadSetup->RestoreSetup(*FormSetupBackup);
+  if (clear) ClearEditor();
+  FormSquadSetup = std::move(incoming);
+  ShowSquadSetup();
 }
 
 void TeamSetup::formLoad() {

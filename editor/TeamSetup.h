@@ -268,6 +268,11 @@ class TeamSetup : public forms::Form {
   void FormZolDB_StopDataTransfer(std::int32_t ErrNumber, const std::string& ErrDescription);
   void status(const std::string& text) { sbrStatus->text(text); }
 
+  // Makes incoming the setup edited and shows it; with clear, the window is emptied first. The setup it replaces
+  // goes back to its snapshot before it is dropped, so that whoever holds it (EditSetup's caller) has it as it was.
+  // The snapshot is left to the caller.
+  void replaceSquadSetup(std::shared_ptr<ClassSquadSetup> incoming, bool clear);
+
   // The whole-window refresh.
   void ClearEditor();
   void ShowSquadSetup();

@@ -33,9 +33,7 @@ void TeamSetup::DownloadSetup(std::int32_t n) {
   status("Internet-Übertragung läuft. Dies kann einige Sekunden dauern.");
   auto downloaded = std::make_shared<ClassSquadSetup>();
   downloaded->LoadFromZolRec(FormZolDB, FormTeamID, n, 0);
-  ClearEditor();
-  FormSquadSetup = downloaded;
-  ShowSquadSetup();
+  replaceSquadSetup(downloaded, true);
   FormSetupBackup = FormSquadSetup->GetSetupBackup();
   MenuInternet->enabled(true);
   status("Bereit.");

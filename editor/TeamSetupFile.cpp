@@ -80,9 +80,7 @@ void TeamSetup::MenuFileLoad_Click() {
                 "The setup file holds " + std::to_string(loaded->AllowedPlayers()) + " positions, the edited setup " +
                     std::to_string(FormSquadSetup->AllowedPlayers()) + ": load it as a new setup.");
     loaded->SetTeamID(team, FormZolDB);
-    ClearEditor();
-    FormSquadSetup = loaded;
-    ShowSquadSetup();
+    replaceSquadSetup(loaded, true);
     if (setupNo == -1) {
       FormSetupBackup = FormSquadSetup->GetSetupBackup();
     } else {

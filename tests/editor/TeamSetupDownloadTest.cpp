@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "FormationTestSupport.h"
 #include "TeamSetupFixture.h"
 #include "forms/CommandButton.h"
 #include "forms/Label.h"
@@ -35,8 +36,9 @@ class TeamSetupDownload : public TeamSetupFixture {
     whenShown(step);
     window.EditSetup(tactics::DatabaseKind(localDatabase()), setup, 7, "FC Beispiel", db);
   }
-  // Runs the download; in the chooser the choice is made with the mouse (an entry, or -1 for Abbrechen).
-  void download(TeamSetup& w, int entry) {
+  // Runs the download (from the menu entry, or with Ctrl+D); in the chooser the choice is made with the mouse (an
+  // entry, or -1 for Abbrechen).
+  void download(TeamSetup& w, int entry, bool byKeys = false) {
     driver.when("frmSetupSelect", [this, &w, entry](QWidget& shown) {
       auto& chooser = static_cast<frmSetupSelect&>(shown);
       seen = {chooser.lblTeamName->caption(), chooser.lstSetup->listCount(), chooser.isEnabled(),
@@ -46,7 +48,10 @@ class TeamSetupDownload : public TeamSetupFixture {
       QTest::mouseClick(chooser.lstSetup->viewport(), Qt::LeftButton, {}, row.center());
       QTest::mouseClick(chooser.btnOK, Qt::LeftButton);
     });
-    w.MenuInternetDownload->trigger();
+    if (byKeys)
+      QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);
+    else
+      w.MenuInternetDownload->trigger();
   }
   // The window's state after a command: normal pointer, input taken, Internet menu on.
   static void expectIdle(TeamSetup& w) {
@@ -92,6 +97,26 @@ TEST_F(TeamSetupDownload, TheChosenSetupReplacesTheEditedOneWithAFreshSnapshot) 
     w.ComCancel->click();
   });
   EXPECT_EQ(takeBoxes(), "");
+}
+
+TEST_F(TeamSetupDownload, AbbrechenAfterADownloadHandsTheCallerItsSetupAsPassedIn) {
+  const auto stored = demoSetup(1);
+  const auto setup = demoSetup(1);
+  std::shared_ptr<ClassSquadSetup> downloaded;
+  edit(setup, [&](TeamSetup& w) {
+    editor_test::dragAlong(w, w.NumberIcon->item(5), {8, 8}, {{40, 40}});
+    ASSERT_TRUE(w.FormSquadSetup->Changed());
+    boxes.queueAnswer(forms::answer::Yes);  // the changes discarded
+    download(w, 1, true);
+    downloaded = w.FormSquadSetup;
+    EXPECT_EQ(w.txtSetupName->text(), "3-5-2 Offensiv");
+    QTest::mouseClick(w.ComCancel, Qt::LeftButton);
+  });
+  EXPECT_EQ(takeBoxes(), kDiscard);
+  EXPECT_NE(downloaded, setup);
+  EXPECT_EQ(editor_test::pointsOf(*setup->TacticalSetup()), editor_test::pointsOf(*stored->TacticalSetup()))
+      << "the drag is undone";
+  EXPECT_FALSE(setup->Changed());
 }
 
 TEST_F(TeamSetupDownload, UnsavedChangesAreKeptWhenTheUserSaysNein) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "FormationTestSupport.h"
 #include "TeamSetupFixture.h"
 #include "forms/FileDialog.h"
 #include "frmAppInfo.h"
@@ -281,6 +282,59 @@ TEST_F(TeamSetupFiles, ALoadThatFailsShowsTheErrorBoxAndLeavesWindowSetupAndSnap
       w.ComCancel->click();
     });
   }
+}
+
+TEST_F(TeamSetupFiles, AfterALoadTheCallerGetsItsOwnSetupAsPassedInUnlessItLeavesWithOkOrAnUpload) {
+  const std::string path = setupFile("zwei.fvs", 2);
+  enum class Gets { ItsOwn, TheLoaded };
+  struct Row {
+    const char* name;
+    int answer;  // to the load's question
+    std::function<void(TeamSetup&)> leave;
+    Gets gets;
+  };
+  const Row rows[] = {
+      {"Ja, then Abbrechen", forms::answer::Yes,
+       [](TeamSetup& w) { QTest::mouseClick(w.ComCancel, Qt::LeftButton); }, Gets::ItsOwn},
+      {"Nein, then Abbrechen", forms::answer::No,
+       [](TeamSetup& w) { QTest::mouseClick(w.ComCancel, Qt::LeftButton); }, Gets::ItsOwn},
+      {"Nein, then OK keeping the changes", forms::answer::No,
+       [this](TeamSetup& w) {
+         boxes.queueAnswer(forms::answer::No);  // not saved
+         QTest::mouseClick(w.ComOK, Qt::LeftButton);
+       },
+       Gets::TheLoaded},
+      {"Nein, uploaded, then Abbrechen", forms::answer::No,
+       [](TeamSetup& w) {
+         w.txtSetupName->text("Aus der Datei");
+         w.txtSetupDescription->text("Hochgeladen");
+         w.MenuInternet->Click();  // as the menu opens
+         QTest::keyClick(&w, Qt::Key_U, Qt::ControlModifier);
+         QTest::mouseClick(w.ComCancel, Qt::LeftButton);
+       },
+       Gets::TheLoaded},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto stored = demoSetup(1);
+    const auto setup = demoSetup(1);
+    std::shared_ptr<ClassSquadSetup> loaded;
+    const auto result = edit(setup, [&](TeamSetup& w) {
+      // Position 6 dragged with the mouse, then the file loaded.
+      editor_test::dragAlong(w, w.NumberIcon->item(5), {8, 8}, {{40, 40}});
+      ASSERT_TRUE(w.FormSquadSetup->Changed());
+      loadFile(w, path, row.answer);
+      loaded = w.FormSquadSetup;
+      ASSERT_NE(loaded, setup);
+      row.leave(w);
+    });
+    EXPECT_EQ(result, row.gets == Gets::ItsOwn ? setup : loaded);
+    EXPECT_EQ(formation(*setup), formation(*stored)) << "the drag is undone";
+    EXPECT_EQ(lineUp(*setup), lineUp(*stored));
+    EXPECT_FALSE(setup->Changed());
+    EXPECT_EQ(takeBoxes().find("[16, Fehler]"), std::string::npos);
+  }
+  EXPECT_EQ(storedSetups(), 4u) << "one upload";
 }
 
 TEST_F(TeamSetupFiles, SavedAndLoadedAsNewTheFormationAndDistancesAreKept) {

@@ -12,6 +12,7 @@
 #include "forms/MessageBox.h"
 #include "frmLogin.h"
 #include "SqlEscape.h"
+#include "runtime/Cp1252.h"
 
 namespace {
 
@@ -23,6 +24,18 @@ std::string durationText(double seconds) {
   const std::string sign = hundredths < 0 && whole == 0 ? "-" : "";
   return sign + std::to_string(whole) + QLocale().decimalPoint().toStdString() + (rest < 10 ? "0" : "") +
          std::to_string(rest);
+}
+
+// The box's text as the server can store it: the code page of the wire lacks some characters, which would be
+// stored as "?". Otherwise a notice names them and the focus goes to the box.
+bool storable(forms::TextBox& box) {
+  const std::vector<std::string> missing = rt::missingFromCp1252(box.text());
+  if (missing.empty()) return true;
+  std::string characters;
+  for (const std::string& c : missing) characters += (characters.empty() ? "" : " ") + c;
+  forms::msgBox("Der Server kann diese Zeichen nicht speichern: " + characters, 64);
+  box.setFocus();
+  return false;
 }
 
 }  // namespace
@@ -57,6 +70,7 @@ void TeamSetup::upload() {
       txtSetupDescription->setFocus();
       return;
     }
+    if (!storable(*txtSetupName) || !storable(*txtSetupDescription)) return;
     if (!EnsureLogin("")) return;
     std::optional<ServerWait> wait(std::in_place, *this);
     MenuInternet->enabled(false);

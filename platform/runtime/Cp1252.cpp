@@ -121,6 +121,21 @@ std::string toCp1252(std::string_view utf8) {
   return out;
 }
 
+std::vector<std::string> missingFromCp1252(std::string_view utf8) {
+  std::vector<std::string> out;
+  std::u32string seen;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t c = nextCodePoint(utf8, pos);
+    if (c == kInvalid) c = 0xFFFD;
+    else if (unicodeToCp1252(c) >= 0) continue;
+    if (seen.find(c) != std::u32string::npos) continue;
+    seen += c;
+    appendUtf8(out.emplace_back(), c);
+  }
+  return out;
+}
+
 void appendFromCp1252(std::string& out, std::string_view bytes) {
   for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);

@@ -104,6 +104,48 @@ TEST_F(TeamSetupUpload, AnEmptyNameOrDescriptionIsRefusedBeforeAnyRequest) {
   EXPECT_EQ(storedName(1), "4-4-2 Grundordnung");
 }
 
+TEST_F(TeamSetupUpload, CharactersTheServerCannotStoreAreRefusedBeforeAnyRequest) {
+  struct Row {
+    const char* name;
+    std::string setupName;
+    std::string description;
+    bool inName;  // the box the focus goes to
+    std::string notice;
+  };
+  const Row rows[] = {
+      {"an emoji in the name", "Konter \U0001F600", "Schnell nach vorn", true,
+       "Der Server kann diese Zeichen nicht speichern: \U0001F600"},
+      {"Chinese in the description", "4-4-2 Grundordnung", "中场 进攻, 中场", false,
+       "Der Server kann diese Zeichen nicht speichern: 中 场 进 攻"},
+      {"both: the name first", "Ω-Taktik", "Λ", true, "Der Server kann diese Zeichen nicht speichern: Ω"},
+  };
+  germanLocale();
+  quarterSecondUploads();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    editRemote(demoSetup(1), [&](TeamSetup& w) {
+      type(*w.txtSetupName, row.setupName);
+      type(*w.txtSetupDescription, row.description);
+      server().clearReceivedRequests();
+      QTest::mouseClick(w.ComOK, Qt::LeftButton);
+      EXPECT_EQ(takeBoxes(), row.notice + " [64, FVTeamSetup]\n");
+      EXPECT_EQ(requests(), 0u);
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(w.txtSetupName->text(), row.setupName) << "the text stays in the box";
+      EXPECT_EQ(w.txtSetupDescription->text(), row.description);
+      QTest::qWait(10);
+      EXPECT_TRUE((row.inName ? w.txtSetupName : w.txtSetupDescription)->editor().hasFocus());
+      // With the characters replaced the setup is stored.
+      type(*w.txtSetupName, std::string("Ersetzt € ") + row.name);
+      type(*w.txtSetupDescription, "Mittelfeld – Angriff");
+      QTest::mouseClick(w.ComOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(takeBoxes(), savedBoxes);
+    EXPECT_EQ(storedName(1), std::string("Ersetzt € ") + row.name);
+    EXPECT_EQ(storedDescription(1), "Mittelfeld – Angriff");
+  }
+}
+
 TEST_F(TeamSetupUpload, AServerFailureKeepsTheWindowOpenAndTheCloseBoxTriesAgain) {
   germanLocale();
   quarterSecondUploads();

@@ -21,6 +21,13 @@ TEST(Cp1252, MissingCharactersBecomeQuestionMarks) {
   EXPECT_EQ(rt::toCp1252("\xe2\x82"), "??");  // cut in the middle of a character
 }
 
+TEST(Cp1252, TheCharactersTheCodePageLacks) {
+  using Characters = std::vector<std::string>;
+  EXPECT_EQ(rt::missingFromCp1252("äöüß€ „Tor“ – … Œ"), Characters{});
+  EXPECT_EQ(rt::missingFromCp1252("Sturm \U0001F600 中场 \U0001F600 中"), (Characters{"\U0001F600", "中", "场"}));
+  EXPECT_EQ(rt::missingFromCp1252("x\xffy\xfe"), Characters{"\uFFFD"});  // malformed UTF-8
+}
+
 TEST(Cp1252, CaseFoldingCoversTheCodePageLetters) {
   EXPECT_TRUE(rt::equalsNoCase("MÜLLER", "müller"));
   EXPECT_TRUE(rt::equalsNoCase("ŠŒŽŸ", "šœžÿ"));

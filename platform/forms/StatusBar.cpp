@@ -17,6 +17,7 @@ StatusBar::StatusBar(QWidget* parent, int panels) : QWidget(parent) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setObjectName(QStringLiteral("panel%1").arg(i + 1));
     panels_.push_back(label);
+    texts_.emplace_back();
     layout->addWidget(label, i + 1 == std::max(1, panels) ? 1 : 0);
   }
   setAutoFillBackground(true);
@@ -24,14 +25,22 @@ StatusBar::StatusBar(QWidget* parent, int panels) : QWidget(parent) {
   align();
 }
 
-QLabel& StatusBar::panel(int index) const {
+std::size_t StatusBar::at(int index) const {
   if (index < 1 || index > panelCount()) rt::raise(rt::err::SubscriptOutOfRange, "StatusBar");
-  return *panels_[index - 1];
+  return static_cast<std::size_t>(index - 1);
 }
 
-std::string StatusBar::panelText(int index) const { return panel(index).text().toStdString(); }
+QLabel& StatusBar::panel(int index) const { return *panels_[at(index)]; }
 
-void StatusBar::panelText(int index, const std::string& text) { panel(index).setText(QString::fromStdString(text)); }
+std::string StatusBar::panelText(int index) const { return texts_[at(index)]; }
+
+void StatusBar::panelText(int index, const std::string& text) {
+  QLabel& label = panel(index);
+  texts_[at(index)] = text;
+  const std::size_t lineEnd = text.find_first_of("\r\n");
+  label.setText(QString::fromStdString(text.substr(0, lineEnd)));
+  label.setToolTip(lineEnd == std::string::npos ? QString() : QString::fromStdString(text));
+}
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* e) {
   if (watched == parentWidget() && e->type() == QEvent::Resize) align();

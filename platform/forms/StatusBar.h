@@ -1,6 +1,7 @@
 #pragma once
 // A status bar aligned to the bottom edge of its container, across its whole width (it follows the container's
-// size), with panels of text numbered from 1; the last panel takes the width the others leave.
+// size), with panels of text numbered from 1; the last panel takes the width the others leave. The bar stays one
+// line high: a panel shows its text up to the first line break, and the whole text as its tooltip.
 
 #include <QLabel>
 #include <QWidget>
@@ -27,8 +28,11 @@ class StatusBar : public QWidget {
 
  private:
   void align();
+  // The place of a panel number in the vectors; 9 outside 1..panelCount().
+  std::size_t at(int index) const;
 
   std::vector<QLabel*> panels_;
+  std::vector<std::string> texts_;  // as set, line breaks and all
 };
 
 }  // namespace forms

@@ -63,6 +63,44 @@ TEST_F(TeamSetupWindow, ShowsTheDemoSetupInRemoteMode) {
   EXPECT_EQ(takeBoxes(), "");
 }
 
+TEST_F(TeamSetupWindow, AFailedCreateNewShowsTheServersAnswerOnOneLineOfTheStatusBar) {
+  // The login check's two queries pass; the new setup's first request gets the server's 500 page.
+  afterRequest([&](int ended) {
+    if (ended != 2) return;
+    zolserver::Fault f;
+    f.kind = zolserver::Fault::Kind::FatalError;
+    f.requests = 1;
+    server().setFault(f);
+  });
+  QImage shot;
+  QRect bar;
+  std::vector<QRect> covered;  // what the bar must leave visible
+  editRemote({}, [&](TeamSetup& w) {
+    afterRequest({});
+    const std::string status = w.sbrStatus->text();
+    EXPECT_TRUE(status.starts_with("Fehler: HTTP Error occurred: HTTP/1.1 500")) << status;
+    const std::size_t lineEnd = status.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << "the server's page has several lines";
+    EXPECT_EQ(w.sbrStatus->panel(1).text().toStdString(), status.substr(0, lineEnd));
+    EXPECT_EQ(w.sbrStatus->panel(1).toolTip().toStdString(), status);
+    shot = testing_support::screenshot(w, "TeamSetup_failed_create_new");
+    bar = QRect(w.sbrStatus->mapTo(&w, QPoint(0, 0)), w.sbrStatus->size());
+    for (QWidget* c : {static_cast<QWidget*>(w.PicField), static_cast<QWidget*>(w.picTakerNumber[10])})
+      covered.push_back(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()));
+    QTest::mouseClick(w.ComCancel, Qt::LeftButton);
+  });
+  const std::string shown = takeBoxes();
+  EXPECT_NE(shown.find("[48, Übertragungsfehler]"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("[16, Fehler]"), std::string::npos) << shown;
+  EXPECT_LE(bar.height(), 2 * QFontMetrics(window.sbrStatus->panel(1).font()).height()) << "one line high";
+  for (const QRect& c : covered) {
+    EXPECT_GT(bar.top(), c.bottom()) << "the bar lies below the pitch and the takers";
+    EXPECT_TRUE(testing_support::near(testing_support::probe(shot, c.left() + 2, c.bottom() - 1),
+                                      testing_support::probe(shot, c.left() + 2, c.top() + 1)))
+        << "the control's bottom edge shows as its top does";
+  }
+}
+
 TEST_F(TeamSetupWindow, EditSetupRefusesAMissingDatabaseAndOtherKinds) {
   auto setup = demoSetup(1);
   const rt::Error none = errorFrom([&] { window.EditSetup(std::nullopt, setup); });

@@ -184,6 +184,20 @@ TEST(StatusBar, LiesAlongTheBottomEdgeAndHoldsItsPanelsTexts) {
   EXPECT_EQ(bar.width(), w.client().width());
   bar.text(bar.text() + ".");
   EXPECT_EQ(bar.panel(1).text(), "Bereit..");
+  EXPECT_EQ(bar.panel(1).toolTip(), "");
+  const int oneLine = bar.height();
+  for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(lineBreak));
+    const std::string several = std::string("Fehler: 500") + lineBreak + "<html>" + lineBreak + "</html>";
+    bar.text(several);
+    EXPECT_EQ(bar.text(), several) << "what was set reads back";
+    EXPECT_EQ(bar.panel(1).text(), "Fehler: 500");
+    EXPECT_EQ(bar.panel(1).toolTip().toStdString(), several);
+    w.resize(w.width(), w.height() + 1);
+    QTest::qWait(10);
+    EXPECT_EQ(bar.height(), oneLine);
+    EXPECT_EQ(bar.geometry().bottom(), w.client().height() - 1);
+  }
   forms::StatusBar three(&w.client(), 3);
   three.panelText(3, "c");
   EXPECT_EQ(three.panelText(3), "c");

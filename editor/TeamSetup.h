@@ -58,8 +58,9 @@ class TeamSetup : public forms::Form {
                  const zol::clsZolConnection& iZolDB = {});
 
   // The team's standard setup: loaded again (the snapshot stays as it was), or the edited setup stored as it. In
-  // remote mode the stored setup of the same number is loaded again and the save is the upload. No command runs
-  // them; each reports its own failures.
+  // remote mode the stored setup of the same number is loaded again and the save is the upload. A setup without a
+  // team (a local standard setup loaded alone) is taken as the window's team's. No command runs them; each reports
+  // its own failures, and a failed reload leaves window, setup and snapshot as they were.
   void ReloadStandardSetup();
   void SaveStandardSetup();
 
@@ -394,6 +395,9 @@ class TeamSetup : public forms::Form {
   void MenuEditMirrorBallPos_Click();
   // Asks the question (52) and on Yes runs the copy, then shows the result.
   void copySides(const char* question, const char* title, void (ClassSquadSetup::*copy)());
+
+  // The team of the standard commands: the setup's, or the window's for a setup without one (91 without a setup).
+  std::int32_t standardTeam() const;
 
   // The login check and the upload.
   bool EnsureLogin(const std::string& notice);

@@ -60,8 +60,11 @@ void TeamSetup::showEmptySetup() {
 
 void TeamSetup::showLoadedSetup() {
   const ClassSquadSetup& setup = *FormSquadSetup;
-  FormTeamID = setup.TeamID();
-  FormTeamName = setup.TeamName();
+  // A setup without a team (a local standard setup as loaded alone) is the window's team's: the team stays.
+  if (setup.TeamID() != 0) {
+    FormTeamID = setup.TeamID();
+    FormTeamName = setup.TeamName();
+  }
   for (QWidget* w : {static_cast<QWidget*>(btnCopy), static_cast<QWidget*>(btnExtFunc)}) w->setEnabled(true);
   MenuCopy->enabled(true);
   MenuEditExtFunc->enabled(true);

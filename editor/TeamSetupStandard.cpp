@@ -7,17 +7,25 @@
 #include "forms/MessageBox.h"
 #include "runtime/Error.h"
 
+std::int32_t TeamSetup::standardTeam() const {
+  if (!FormSquadSetup) rt::raise(rt::err::ObjectNotSet, "TeamSetup");
+  return FormSquadSetup->TeamID() != 0 ? FormSquadSetup->TeamID() : FormTeamID;
+}
+
 void TeamSetup::ReloadStandardSetup() {
   if (!FormDB && !FormZolDB) return;
   try {
-    if (!FormSquadSetup) rt::raise(rt::err::ObjectNotSet, "TeamSetup");
+    const std::int32_t team = standardTeam();
+    // Loaded into a new setup, which replaces the edited one only once it is whole. The snapshot stays: the
+    // restore button and Abbrechen return to the state before the reload.
+    auto reloaded = std::make_shared<ClassSquadSetup>();
     if (FormDB) {
-      FormSquadSetup->LoadStandardSetupFromDB(*FormDB, FormSquadSetup->TeamID());
+      reloaded->LoadStandardSetupFromDB(*FormDB, team);
     } else {
       ServerWait wait(*this);
-      FormSquadSetup->LoadFromZolRec(FormZolDB, FormSquadSetup->TeamID(), FormSquadSetup->TacticalSetup()->SetupNo(), 0);
+      reloaded->LoadFromZolRec(FormZolDB, team, FormSquadSetup->TacticalSetup()->SetupNo(), 0);
     }
-    ShowSquadSetup();
+    replaceSquadSetup(reloaded, false);
   } catch (...) {
     ShowError("", 16, "Fehler");
     return;
@@ -32,8 +40,7 @@ void TeamSetup::SaveStandardSetup() {
     return;
   }
   try {
-    if (!FormSquadSetup) rt::raise(rt::err::ObjectNotSet, "TeamSetup");
-    FormSquadSetup->SaveAsStandardSetup(*FormDB, false);
+    FormSquadSetup->SaveAsStandardSetup(*FormDB, false, standardTeam());
     FormSetupBackup = FormSquadSetup->GetSetupBackup();
     forms::msgBox("Standardtaktik wurde gespeichert.", 64, "Speichern erfolgreich");
   } catch (...) {

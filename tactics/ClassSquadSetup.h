@@ -81,7 +81,8 @@ class ClassSquadSetup {
   void LoadStandardSetupFromDB(dao::Database& iDB, std::int32_t iTeamID);
   // Saves the tactical setup as the team's standard setup and the player of each position, all in one
   // transaction; a player who is not in the team's rows is stored as none unless foreign players are allowed.
-  void SaveAsStandardSetup(dao::Database& DB, bool iAllowForeignPlayers = false);
+  // iTeamID -1 is the squad's own team (a squad loaded by LoadStandardSetupFromDB alone has none).
+  void SaveAsStandardSetup(dao::Database& DB, bool iAllowForeignPlayers = false, std::int32_t iTeamID = -1);
   // Sets the team and loads its standard setup unless the team has a line-up for the match.
   void LoadMatchSetupFromDB(dao::Database& DB, std::int32_t MatchID, std::int32_t TeamID);
   // Writes every position player's values into his row of table Player (2009 for one who has none).

@@ -37,16 +37,17 @@ void ClassSquadSetup::LoadStandardSetupFromDB(dao::Database& iDB, std::int32_t i
   playersChanged_ = false;
 }
 
-void ClassSquadSetup::SaveAsStandardSetup(dao::Database& DB, bool iAllowForeignPlayers) {
+void ClassSquadSetup::SaveAsStandardSetup(dao::Database& DB, bool iAllowForeignPlayers, std::int32_t iTeamID) {
   const bool tacticsChanged = tacticalSetup_->Changed();
+  const std::int32_t team = iTeamID == -1 ? teamID_ : iTeamID;
   try {
     tactics::LocalTransaction transaction(DB);
-    tacticalSetup_->SaveAsStandardSetup(DB, teamID_);
+    tacticalSetup_->SaveAsStandardSetup(DB, team);
     std::unique_ptr<dao::Recordset> teamPlayers;
     if (!iAllowForeignPlayers)
-      teamPlayers = DB.OpenRecordset("SELECT PlayerID, FirstName, LastName FROM Player WHERE TeamID=?", {teamID_},
+      teamPlayers = DB.OpenRecordset("SELECT PlayerID, FirstName, LastName FROM Player WHERE TeamID=?", {team},
                                      dao::dbOpenSnapshot);
-    auto lineUp = DB.OpenRecordset("SELECT * FROM DefaultTeamSetup WHERE TeamID=? ORDER BY PosNo;", {teamID_});
+    auto lineUp = DB.OpenRecordset("SELECT * FROM DefaultTeamSetup WHERE TeamID=? ORDER BY PosNo;", {team});
     for (std::int16_t i = 1; i <= allowedPlayers_; ++i) {
       const std::shared_ptr<ClassPlayerFile> player = GetPositionPlayer(i);
       std::int32_t id = player ? rt::Variant(player->PlayerID()).toInt32() : -1;

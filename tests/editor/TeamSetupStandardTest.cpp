@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "FormationTestSupport.h"
 #include "StandardDbFixture.h"
 #include "TeamSetupFixture.h"
 #include "dao/Recordset.h"
@@ -33,6 +34,15 @@ class TeamSetupStandard : public TeamSetupFixture {
     for (std::int16_t p = 1; p <= setup.AllowedPlayers(); ++p)
       if (const auto player = setup.GetPositionPlayer(p)) out += (out.empty() ? "" : " ") + std::to_string(p) + ":" + player->PlayerID();
     return out;
+  }
+  // Abbrechen with the mouse. A window it leaves open (its restore failed) is closed without the setup, so that the
+  // test ends.
+  static void cancel(TeamSetup& w) {
+    QTest::mouseClick(w.ComCancel, Qt::LeftButton);
+    if (!w.isVisible()) return;
+    ADD_FAILURE() << "Abbrechen left the window open";
+    w.FormSquadSetup.reset();
+    w.close();
   }
   // A position row's text for the player.
   static std::string rowText(const ClassPlayerFile& p) {
@@ -152,6 +162,79 @@ TEST_F(TeamSetupStandard, ASaveFailingPartWayLeavesTheDatabaseAndTheChangeFlag) 
   EXPECT_EQ(takeBoxes(), "");
   EXPECT_EQ(standardTables(), before) << "the database as before";
   EXPECT_EQ(setup->MaxPassLength(), 30) << "the snapshot was not renewed";
+}
+
+TEST_F(TeamSetupStandard, AReloadFailingPartWayLeavesWindowSetupAndSnapshot) {
+  struct Row {
+    const char* name;
+    bool remote;
+  };
+  const Row rows[] = {{"local: the standard line-up names a player the team lacks", false},
+                      {"remote: the server fails after the team's row", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto stored = row.remote ? demoSetup(1) : standardSetup();
+    const auto setup = row.remote ? demoSetup(1) : standardSetup();
+    if (!row.remote)
+      localDatabase()->Execute("UPDATE DefaultTeamSetup SET PlayerID = 999 WHERE TeamID = 1 AND PosNo = 5");
+    const auto step = [&](TeamSetup& w) {
+      // Position 6 dragged and a kick-off taker chosen with the mouse.
+      editor_test::dragAlong(w, w.NumberIcon->item(5), {8, 8}, {{40, 40}});
+      QTest::mouseClick(w.optKickOff1[6], Qt::LeftButton);
+      const auto edited = w.FormSquadSetup;
+      const std::string lineUpBefore = lineUp(*edited);
+      const editor_test::Points pointsBefore = editor_test::pointsOf(*edited->TacticalSetup());
+      const std::string row5 = w.LabelPlayer[4]->caption();
+      if (row.remote)
+        afterRequest([&](int ended) {
+          if (ended == 1) failNextRequest();
+        });
+      w.ReloadStandardSetup();
+      afterRequest({});
+      const std::string shown = takeBoxes();
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+      EXPECT_NE(shown.find("[16, Fehler]"), std::string::npos) << shown;
+      EXPECT_EQ(w.FormSquadSetup, edited);
+      EXPECT_EQ(lineUp(*edited), lineUpBefore);
+      EXPECT_EQ(editor_test::pointsOf(*edited->TacticalSetup()), pointsBefore);
+      EXPECT_EQ(w.LabelPlayer[4]->caption(), row5);
+      EXPECT_TRUE(edited->Changed());
+      EXPECT_EQ(w.FormSetupBackup->Tactics.Name, stored->TacticalSetup()->Name());
+      cancel(w);
+    };
+    if (row.remote)
+      editRemote(setup, step);
+    else
+      editLocal(setup, {}, step);
+    EXPECT_EQ(takeBoxes(), "") << "Abbrechen puts the setup back";
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(setup->Changed());
+    EXPECT_EQ(lineUp(*setup), lineUp(*stored));
+    EXPECT_EQ(editor_test::pointsOf(*setup->TacticalSetup()), editor_test::pointsOf(*stored->TacticalSetup()));
+  }
+}
+
+TEST_F(TeamSetupStandard, ASetupWithoutATeamIsReloadedAndSavedForTheWindowsTeam) {
+  const auto setup = localSetup();
+  ASSERT_EQ(setup->TeamID(), 0) << "a standard setup loaded alone";
+  editLocal(setup, {}, [&](TeamSetup& w) {
+    EXPECT_EQ(w.FormTeamID, demo::kTeamWithSetups);
+    EXPECT_EQ(w.windowTitle(), "Mannschaftstaktik für FC Vastrel 04");
+    w.ReloadStandardSetup();
+    EXPECT_EQ(takeBoxes(), "");
+    EXPECT_EQ(lineUp(*w.FormSquadSetup), kStandardLineUp);
+    EXPECT_EQ(w.FormTeamID, demo::kTeamWithSetups);
+    // A double-click on position 3's row sends its player to the bench.
+    const QPoint grip(20, 8);
+    QTest::mouseClick(w.LabelPlayer[2], Qt::LeftButton, {}, grip);
+    QTest::mouseDClick(w.LabelPlayer[2], Qt::LeftButton, {}, grip);
+    QTest::mouseRelease(w.LabelPlayer[2], Qt::LeftButton, {}, grip);
+    ASSERT_FALSE(w.FormSquadSetup->GetPositionPlayer(3));
+    w.SaveStandardSetup();
+    EXPECT_EQ(takeBoxes(), "Standardtaktik wurde gespeichert. [64, Speichern erfolgreich]\n");
+    cancel(w);
+  });
+  EXPECT_EQ(storedLineUp(), "1:104 2:101 3:Null 4:103 5:105 6:106 7:107 8:108 9:109 10:110 11:111");
 }
 
 TEST_F(TeamSetupStandard, InRemoteModeTheReloadReadsTheStoredSetupAndTheSaveUploads) {

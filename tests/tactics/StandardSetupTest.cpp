@@ -307,6 +307,20 @@ TEST_F(StandardSave, SquadSaveStoresThePlayersOfTheTeam) {
   }
 }
 
+TEST_F(StandardSave, ASquadWithoutATeamIsSavedForTheTeamNamed) {
+  ClassSquadSetup alone;
+  alone.LoadStandardSetupFromDB(*db, 7);
+  ASSERT_EQ(alone.TeamID(), 0);
+  alone.MoveSubstituteToPlayer(712, 3);
+  alone.MaxPassLength(66);
+  alone.SaveAsStandardSetup(*db, false, 7);
+  EXPECT_FALSE(alone.Changed());
+  EXPECT_EQ(lineUpRows(7).at(3), "712") << "a player of team 7, so not stored as none";
+  EXPECT_EQ(db->OpenRecordset("SELECT * FROM Team WHERE TeamID = 7")->Fields("TacticsDefaultPassLength").Value().toInt32(),
+            66);
+  EXPECT_EQ(alone.TeamID(), 0) << "the squad keeps its own";
+}
+
 TEST_F(StandardSave, LoadingAgainTakesTheNamedSetupsPositionsAndTheSavedPlayers) {
   squad->MoveSubstituteToPlayer(713, 1);
   squad->MovePlayerToSubstitute(11);

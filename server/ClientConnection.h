@@ -14,6 +14,8 @@ namespace zolserver {
 class ServerCore;
 
 class ClientConnection : public QObject {
+  Q_OBJECT  // its own meta-object, so that a look-up by type (the core's findChildren) finds connections only
+
  public:
   // Takes over the socket; the connection deletes itself when the client has gone.
   ClientConnection(QTcpSocket* socket, ServerCore& core);

@@ -252,12 +252,17 @@ TEST_F(Startup, CancellingWhileTheLoginWaitsEndsTheDialogOnceTheCallReturnsAndNo
     server().clearReceivedRequests();
     run({[&](QWidget& w) {
       typeLogin(w, "demo", "demo");
-      QTimer::singleShot(50, &w, [&] {
+      // Once the server holds the login's request, however long it took to arrive.
+      QTimer whileHeld;
+      whileHeld.callOnTimeout(&w, [&] {
+        if (requests() == 0) return;
+        whileHeld.stop();
         press(w, "btnLogin");  // a second click while the first waits does nothing
         row.cancel(w);
         EXPECT_TRUE(w.isVisible()) << "the dialog waits for the pending call";
         server().release();
       });
+      whileHeld.start(10);
       press(w, "btnLogin");
     }});
     EXPECT_EQ(requests(), 1u);

@@ -327,6 +327,8 @@ TEST_F(Component, WithoutAnApplicationObjectItRefusesAtOnce) {
   if (!ended) client.kill();
   client.waitForFinished();
   ASSERT_TRUE(ended) << "SetConnection did not return";
+  EXPECT_TRUE(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0)
+      << client.readAllStandardError().toStdString();
   const QStringList lines = QString::fromUtf8(client.readAllStandardOutput()).split('\n');
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0].toStdString(), std::to_string(rt::ObjectErrorBase + 2096));

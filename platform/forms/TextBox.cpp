@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -11,12 +12,35 @@
 
 namespace forms {
 
+namespace {
+
+// Qt 6.4's text controls end the program on data without any format, which is what the clipboard gives while
+// nobody holds it (the normal state after a login): such data is no text to paste. Line edits paste the clipboard's
+// text and are safe.
+class PlainTextEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override {
+    return holdsData(source) && QPlainTextEdit::canInsertFromMimeData(source);
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (holdsData(source)) QPlainTextEdit::insertFromMimeData(source);
+  }
+
+ private:
+  static bool holdsData(const QMimeData* source) { return source && !source->formats().isEmpty(); }
+};
+
+}  // namespace
+
 TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   QWidget* edit;
   if (multiLine) {
-    multi_ = new QPlainTextEdit(this);
+    multi_ = new PlainTextEdit(this);
     multi_->setTabChangesFocus(true);
     edit = multi_;
   } else {

@@ -1,6 +1,7 @@
 #include "MenuItem.h"
 
 #include "Discard.h"
+#include "TextBox.h"
 #include "Unhandled.h"
 
 namespace forms {
@@ -31,7 +32,10 @@ void MenuItem::checked(bool on) {
 void MenuItem::connectAction() {
   clicks_ = QObject::connect(action_, &QAction::triggered, action_, [this] {
     action_->setChecked(checked_);  // Qt flips checkable entries by itself; only code sets the mark
-    guarded([this] { Click(); });
+    // The command works on what the boxes show, though the menu took no focus from the one being typed in.
+    guarded([this] {
+      if (validateFocusedControl()) Click();
+    });
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A menu entry with the platform's properties: caption, shortcut, enabled, visible, a check mark that only
 // code sets (choosing the entry does not flip it, and an entry shows no check box while it is unchecked), a
-// text tag, and Click. For a menu of the menu bar, Click comes when the menu opens.
+// text tag, and Click. For a menu of the menu bar, Click comes when the menu opens. A command entry first
+// validates the text box holding the focus (forms::validateFocusedControl) and raises no Click when it refuses.
 
 #include <QAction>
 #include <QMenu>

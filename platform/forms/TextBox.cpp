@@ -1,5 +1,6 @@
 #include "TextBox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -66,6 +67,12 @@ void TextBox::text(const std::string& value) {
     line_->setText(t);
 }
 
+bool TextBox::validate() {
+  bool cancel = false;
+  guarded([&] { Validate(cancel); });
+  return !cancel;
+}
+
 // A window losing the activation or a menu opening moves no focus between controls: nothing is validated.
 bool TextBox::eventFilter(QObject* watched, QEvent* e) {
   // Nor does a box losing the focus because it is being disabled.
@@ -73,15 +80,19 @@ bool TextBox::eventFilter(QObject* watched, QEvent* e) {
   const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
     return false;
-  bool cancel = false;
-  guarded([&] { Validate(cancel); });
-  if (cancel) {
+  if (!validate()) {
     // The focus is on its way elsewhere: it comes back once it has arrived.
     QTimer::singleShot(0, &editor(), [box = QPointer<QWidget>(&editor())] {
       if (box) box->setFocus(Qt::OtherFocusReason);
     });
   }
   return false;
+}
+
+bool validateFocusedControl() {
+  for (QWidget* w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget())
+    if (auto* box = dynamic_cast<TextBox*>(w)) return box->validate();
+  return true;
 }
 
 }  // namespace forms

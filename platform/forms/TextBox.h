@@ -1,7 +1,7 @@
 #pragma once
 // A text box of one line or of several (where Enter makes a line break). Validate comes when the focus leaves
-// the box for another control of the same window; a handler that sets cancel keeps the focus in the box.
-// Setting the text from code raises nothing.
+// the box for another control of the same window, and before a menu command of the window runs (a menu takes no
+// focus); a handler that sets cancel keeps the focus in the box. Setting the text from code raises nothing.
 
 #include <QWidget>
 #include <string>
@@ -23,6 +23,9 @@ class TextBox : public QWidget {
   // The editing widget, which holds the focus.
   QWidget& editor() const;
 
+  // Raises Validate as the focus leaving the box would: false when a handler keeps the focus in the box.
+  bool validate();
+
   rt::Event<bool&> Validate;  // cancel
 
  protected:
@@ -32,5 +35,10 @@ class TextBox : public QWidget {
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* multi_ = nullptr;
 };
+
+// Validates the text box that holds the focus, as a click on another control would, for a command that takes no
+// focus (a menu entry, a popup menu's entry, a shortcut): false when the box keeps the focus and the command must
+// not run. True when no text box holds the focus.
+bool validateFocusedControl();
 
 }  // namespace forms

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "TeamSetupFixture.h"
@@ -20,22 +18,8 @@ namespace {
 using editor_test::TeamSetupFixture;
 using Step = std::function<void(frmChangePlayerNumber&)>;
 
-const QPoint kGrip(20, 8);
-
 class PlayerNumber : public TeamSetupFixture {
  public:
-  // Right-clicks the row through its window, as the window system delivers the click, chooses "&Nummer ändern" in
-  // the menu that opens and runs step in the dialog.
-  void changeNumber(QWidget& row, Step step) {
-    driver.when("frmChangePlayerNumber", [step](QWidget& d) { step(static_cast<frmChangePlayerNumber&>(d)); });
-    QTimer::singleShot(0, [] {
-      QWidget* menu = QApplication::activePopupWidget();
-      ASSERT_NE(menu, nullptr);
-      QTest::keyClick(menu, Qt::Key_Down);
-      QTest::keyClick(menu, Qt::Key_Return);
-    });
-    QTest::mouseClick(row.window()->windowHandle(), Qt::RightButton, {}, row.mapTo(row.window(), kGrip));
-  }
   static Step choose(int number) {
     return [number](frmChangePlayerNumber& d) {
       d.cmbPlayerNumbers->listIndex(number - 1);

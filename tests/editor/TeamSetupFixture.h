@@ -4,6 +4,9 @@
 // step run once the window shows; the boxes, the login dialog and the settings as EditorTest has them.
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "LocalDemo.h"
 #include "TeamSetup.h"
 #include "dao/Database.h"
+#include "frmChangePlayerNumber.h"
 
 namespace editor_test {
 
@@ -110,6 +114,31 @@ class TeamSetupFixture : public EditorTest {
   }
 
   void whenShown(std::function<void(TeamSetup&)> step) { editor_test::whenShown(driver, window, std::move(step)); }
+
+  // Right-clicks the row through its window, as the window system delivers the click, chooses "&Nummer ändern" in
+  // the menu that opens and runs step in the dialog.
+  void changeNumber(QWidget& row, std::function<void(frmChangePlayerNumber&)> step) {
+    driver.when("frmChangePlayerNumber", [step](QWidget& d) { step(static_cast<frmChangePlayerNumber&>(d)); });
+    QTimer::singleShot(0, [] {
+      QWidget* menu = QApplication::activePopupWidget();
+      ASSERT_NE(menu, nullptr);
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(row.window()->windowHandle(), Qt::RightButton, {}, row.mapTo(row.window(), QPoint(20, 8)));
+  }
+  // Chooses the entry with the mouse through the menu bar: path holds the bar's menu, then the submenus.
+  static void chooseFromMenu(TeamSetup& w, const std::vector<QMenu*>& path, const forms::MenuItem& entry) {
+    QMenuBar& bar = *w.menuBar();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(path.front()->menuAction()).center());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      QMenu& menu = *path[i];
+      ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); })) << menu.title().toStdString();
+      const QPoint at = menu.actionGeometry(i + 1 < path.size() ? path[i + 1]->menuAction() : entry.action()).center();
+      QTest::mouseMove(&menu, at);
+      QTest::mouseClick(&menu, Qt::LeftButton, {}, at);
+    }
+  }
 
   // The texts of the boxes shown so far, one per line, and then forgotten.
   std::string takeBoxes() {

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <functional>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -11,9 +15,11 @@
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Label.h"
+#include "forms/MenuItem.h"
 #include "forms/ModalDriver.h"
 #include "forms/OptionButton.h"
 #include "forms/PictureBox.h"
+#include "forms/PopupMenu.h"
 #include "forms/StatusBar.h"
 #include "forms/TextBox.h"
 #include "forms/Twips.h"
@@ -119,6 +125,62 @@ TEST(TextBox, ValidateComesWhenTheFocusMovesToAnotherControlAndMayKeepIt) {
   EXPECT_EQ(w.log, "validate(keep) validate(Taktik) ");
   QTest::qWait(20);
   EXPECT_TRUE(w.description->editor().hasFocus());
+}
+
+// A menu takes no focus from the box being typed in: its commands validate the box first, and a box that keeps the
+// focus keeps the command from running.
+TEST(TextBox, AMenuCommandValidatesTheBoxBeingTypedInFirst) {
+  FixtureWindow w;
+  QMenu* edit = w.menuBar()->addMenu("&Bearbeiten");
+  forms::MenuItem paste(*edit, "E&infügen", QKeySequence("Ctrl+M"));
+  QMenu player("Spieler");
+  forms::MenuItem number(player, "&Nummer ändern");
+  for (forms::MenuItem* entry : {&paste, &number})
+    entry->Click.connect([&w, entry] { w.log += entry->caption() + "(" + w.name->text() + ") "; });
+  present(w);
+  const auto click = [](QMenu& menu, const forms::MenuItem& entry) {
+    const QPoint at = menu.actionGeometry(entry.action()).center();
+    QTest::mouseMove(&menu, at);
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, at);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> choose;
+    const char* command;
+  };
+  const Row rows[] = {
+      {"the entry's keys", [&] { QTest::keyClick(&w.name->editor(), Qt::Key_M, Qt::ControlModifier); }, "E&infügen"},
+      {"the menu bar with the mouse",
+       [&] {
+         QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, w.menuBar()->actionGeometry(edit->menuAction()).center());
+         ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
+         click(*edit, paste);
+       },
+       "E&infügen"},
+      {"a popup menu",
+       [&] {
+         QTimer::singleShot(0, [&] { click(player, number); });
+         forms::popupMenu(player);
+       },
+       "&Nummer ändern"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (const char* typed : {"Taktik", "keep"}) {
+      w.log.clear();
+      w.name->text("");
+      w.name->setFocus();
+      QTest::keyClicks(&w.name->editor(), typed);
+      r.choose();
+      const std::string validated = std::string("validate(") + typed + ") ";
+      EXPECT_EQ(w.log, typed == std::string("keep") ? validated : validated + r.command + "(" + typed + ") ");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w.name->editor().hasFocus(); }, 2000)) << "the focus stays";
+    }
+  }
+  w.description->setFocus();
+  w.log.clear();
+  paste.trigger();
+  EXPECT_EQ(w.log, "E&infügen(keep) ") << "a box without handlers lets the command run";
 }
 
 TEST(TextBox, AnotherWindowTakingTheActivationValidatesNothing) {

@@ -75,6 +75,8 @@ class DragManager : public QObject {
   QPointer<QWidget> target_;
   QPointer<Outline> outline_;
   QPointF grip_;  // the pointer's offset from the dragged control's top-left corner, pixels
+  QPointF startedAt_;
+  bool moved_ = false;  // since the drag began
 };
 
 DragManager& manager() {
@@ -90,6 +92,8 @@ void DragManager::start(QWidget& control) {
   source_ = &control;
   window_ = control.window();
   target_ = nullptr;
+  startedAt_ = at;
+  moved_ = false;
   grip_ = at - control.mapToGlobal(QPointF(0, 0));
   outline_ = new Outline(*window_, control.size());
   outline_->move((window_->mapFromGlobal(at) - grip_).toPoint());
@@ -149,6 +153,17 @@ void DragManager::move(QPointF global) {
   if (!source_ || !window_) return cancel();
   const int drag = generation_;
   QWidget* target = controlAt(global);
+  // A first move that leaves the control the drag began over (the dragged row itself, say) enters it and leaves
+  // it, however far that move goes; it is entered only now, once the handler that began the drag has ended.
+  if (!moved_) {
+    moved_ = true;
+    QWidget* first = controlAt(startedAt_);
+    if (first && first != target) {
+      target_ = first;
+      over(*first, startedAt_, DragEnter);
+      if (drag != generation_) return;
+    }
+  }
   if (target != target_) {
     if (QWidget* left = target_) over(*left, global, DragLeave);
     if (drag != generation_) return;

@@ -227,6 +227,65 @@ TEST_F(PlayerMoves, AClickWithoutMovingHighlightsTheRowUntilTheRelease) {
   });
 }
 
+// A quick hand: the first move leaves the pressed row at once, far out of it. The drags follow one another in one
+// window, as the user made them.
+TEST_F(PlayerMoves, AQuickFirstMoveOutOfTheRowLeavesNoRowInTheHighlight) {
+  struct Step {
+    const char* name;
+    std::function<QWidget&(TeamSetup&)> from;
+    std::function<QWidget&(TeamSetup&)> onto;
+    std::function<QPoint(TeamSetup&)> on;
+    const char* model;
+  };
+  const auto grip = [](TeamSetup&) { return kGrip; };
+  const Step steps[] = {
+      {"the first bench row onto position row 3", [](TeamSetup& w) -> QWidget& { return w.LabelSubstPlayer->item(0); },
+       [](TeamSetup& w) -> QWidget& { return *w.LabelPlayer[2]; }, grip,
+       "1:701 2:702 3:712 4:704 5:705 6:706 7:707 8:708 9:709 10:710 11:711 | 713 714 715 716 703"},
+      {"position row 3 back onto the bench", [](TeamSetup& w) -> QWidget& { return *w.LabelPlayer[2]; },
+       [](TeamSetup& w) -> QWidget& { return *w.picSubstitutes; }, belowTheRows,
+       "1:701 2:702 4:704 5:705 6:706 7:707 8:708 9:709 10:710 11:711 | 713 714 715 716 703 712"},
+      {"the bottom bench row onto position row 3",
+       [](TeamSetup& w) -> QWidget& { return w.LabelSubstPlayer->item(w.LabelSubstPlayer->ubound()); },
+       [](TeamSetup& w) -> QWidget& { return *w.LabelPlayer[2]; }, grip,
+       "1:701 2:702 3:716 4:704 5:705 6:706 7:707 8:708 9:709 10:710 11:711 | 713 714 715 703 712"},
+  };
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      QWidget& from = step.from(w);
+      QWidget& onto = step.onto(w);
+      const QPoint target = from.mapFromGlobal(onto.mapToGlobal(step.on(w)));
+      QTest::mousePress(&from, Qt::LeftButton, {}, kGrip);
+      QTest::mouseMove(&from, kGrip + QPoint(30, 30));
+      QTest::mouseMove(&from, target);
+      QTest::mouseRelease(&from, Qt::LeftButton, {}, target);
+      EXPECT_EQ(model(w), step.model);
+      const QImage shot = testing_support::screenshot(w, "TeamSetup_quick_drag");
+      for (int i = 0; i < TeamSetup::kRows; ++i) {
+        EXPECT_EQ(w.LabelPlayer[i]->backColor(), w.NormalRowColor) << "position row " << i;
+        const QPoint p = w.LabelPlayer[i]->mapTo(&w, QPoint(w.LabelPlayer[i]->width() - 4, 4));
+        EXPECT_TRUE(testing_support::near(testing_support::probe(shot, p.x(), p.y()), QColor(0, 128, 0), 0))
+            << "position row " << i;
+      }
+      for (int i = 0; i <= w.LabelSubstPlayer->ubound(); ++i)
+        EXPECT_EQ(w.LabelSubstPlayer->item(i).backColor(), w.NormalRowColor) << "bench row " << i;
+    }
+    w.ComCancel->click();
+  });
+}
+
+// Bench rows are made as copies of the first: a highlight it shows is none of theirs.
+TEST_F(PlayerMoves, ABenchRowMadeLaterStartsInTheDesignColour) {
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    w.LabelSubstPlayer->item(0).backColor(w.HighlightColor);
+    doubleClick(*w.LabelPlayer[1]);  // 702 to the bench, on a row of its own
+    ASSERT_EQ(w.LabelSubstPlayer->ubound(), 5);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(w.LabelSubstPlayer->item(i).backColor(), w.NormalRowColor) << i;
+    w.ComCancel->click();
+  });
+}
+
 TEST_F(PlayerMoves, RowsLightUpUnderADragAndThePointerSaysWhereItCannotDrop) {
   editRemote(demoSetup(1), [&](TeamSetup& w) {
     QWidget& from = *w.LabelPlayer[2];

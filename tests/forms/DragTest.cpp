@@ -160,8 +160,10 @@ TEST_F(Fixture, AControlWithoutHandlersSwallowsADisabledOnePassesToItsContainer)
   QTest::mouseMove(a, QPoint(20, 100));  // the hidden label's place: the bare window
   QTest::mouseMove(a, QPoint(300, 150)); // d, disabled, in b at b's pixel (100, 100)
   QTest::mouseRelease(a, Qt::LeftButton, {}, QPoint(300, 150));
-  EXPECT_EQ(take(), (Strings{"down a 1 0 60,90", "over window 0 450,1650 from a", "over window 1 4650,2400 from a",
-                             "over b 0 1650,1650 from a", "drop b 1650,1650 from a", "end a"}));
+  EXPECT_EQ(take(), (Strings{"down a 1 0 60,90", "over a 0 60,90 from a", "over a 1 300,2250 from a",
+                             "over window 0 450,1650 from a", "over window 1 4650,2400 from a",
+                             "over b 0 1650,1650 from a", "drop b 1650,1650 from a", "end a"}))
+      << "a first move out of the control the drag began over enters and leaves it";
 
   button->setObjectName("button");
   forms::events(*button).MouseDown.connect([this](int, int, double, double) { forms::drag(*button); });
@@ -177,8 +179,9 @@ TEST_F(Fixture, HiddenAndDisabledControlsCanBeDragged) {
   EXPECT_EQ(forms::dragSource(), hidden);
   QTest::mouseMove(a, QPoint(20, 100));  // over the hidden label's own place
   QTest::mouseRelease(a, Qt::LeftButton, {}, QPoint(20, 100));
-  EXPECT_EQ(take(), (Strings{"down a 1 0 60,90", "over window 0 450,1650 from hidden",
-                             "drop window 450,1650 from hidden", "end hidden"}));
+  EXPECT_EQ(take(), (Strings{"down a 1 0 60,90", "over a 0 60,90 from hidden", "over a 1 300,1500 from hidden",
+                             "over window 0 450,1650 from hidden", "drop window 450,1650 from hidden",
+                             "end hidden"}));
 
   d->setObjectName("d");
   forms::drag(*d);
@@ -193,7 +196,7 @@ TEST_F(Fixture, AReleaseOutsideTheWindowOrALossOfActivationEndsWithoutADrop) {
   QTest::mousePress(a, Qt::LeftButton, {}, QPoint(4, 6));
   QTest::mouseMove(a, QPoint(-50, 6));
   QTest::mouseRelease(a, Qt::LeftButton, {}, QPoint(-50, 6));
-  EXPECT_EQ(take(), (Strings{"down a 1 0 60,90", "end a"}));
+  EXPECT_EQ(take(), (Strings{"down a 1 0 60,90", "over a 0 60,90 from a", "over a 1 -750,90 from a", "end a"}));
 
   QTest::mousePress(a, Qt::LeftButton, {}, QPoint(4, 6));
   QTest::mouseMove(a, QPoint(5, 6));

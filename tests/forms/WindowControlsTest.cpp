@@ -318,7 +318,10 @@ TEST(CopyingArray, NewElementsAreHiddenCopiesOfTheFirstWithItsHandlers) {
   EXPECT_EQ(forms::width(copy), 255);
   EXPECT_EQ(copy.parentWidget(), &window);
   labels->item(0).backColor(Qt::red);
-  EXPECT_EQ(labels->load(3).backColor(), QColor(Qt::red)) << "copies of element 0 as it is now";
+  labels->item(0).caption("Fit");
+  EXPECT_EQ(labels->load(3).caption(), "Fit") << "copies of element 0 as it is now";
+  EXPECT_EQ(labels->item(3).backColor(), QColor(255, 255, 128)) << "in the colours it was designed with";
+  EXPECT_EQ(labels->item(3).palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 TEST(CopyingArray, PictureBoxesCopyTheirColours) {
@@ -329,4 +332,6 @@ TEST(CopyingArray, PictureBoxesCopyTheirColours) {
   auto icons = forms::copyingArray<forms::PictureBox>(std::move(first));
   EXPECT_EQ(icons->load(1).BackColor(), forms::rgb(0, 128, 0));
   EXPECT_EQ(icons->item(1).ForeColor(), forms::White);
+  icons->item(0).BackColor(forms::rgb(0, 255, 0));
+  EXPECT_EQ(icons->load(2).BackColor(), forms::rgb(0, 128, 0)) << "the design colour, not element 0's of now";
 }

@@ -195,7 +195,10 @@ void TeamSetup::MenuPlayerChangeNumber_Click() {
     frmChangePlayerNumber dialog(this);
     const std::int16_t n = dialog.GetNumber(*FormSquadSetup, *player);
     if (n > 0) {
-      FormSquadSetup->changePlayerNumber(player, n, FormZolDB, FormDB);
+      {
+        ServerWait wait(*this);
+        FormSquadSetup->changePlayerNumber(player, n, FormZolDB, FormDB);
+      }
       ShowSquadSetup();
     }
     MenuPlayerID.clear();

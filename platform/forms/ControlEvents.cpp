@@ -43,6 +43,8 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* e) {
   if (watched != &control_ || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
                                type != QEvent::MouseMove && type != QEvent::MouseButtonDblClick))
     return false;
+  // Qt hands a disabled control's mouse to its filters all the same.
+  if (!control_.isEnabled()) return false;
   const auto& me = *static_cast<QMouseEvent*>(e);
   lastPointer() = me.globalPosition();
   pointerSeen() = true;

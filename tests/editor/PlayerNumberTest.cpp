@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "TeamSetupFixture.h"
@@ -119,6 +121,50 @@ TEST_F(PlayerNumber, TheMiddleAndTheBottomBenchRowChangeTheirNumberAndTheWindowG
     setColumn("SELECT * FROM Player WHERE PlayerID=714", "ShirtNumber", 15);
     setColumn("SELECT * FROM Player WHERE PlayerID=716", "ShirtNumber", 19);
   }
+}
+
+// While the change waits for the server the window takes no command: a second number change and the mirror's keys
+// do nothing, and no box tells of a busy connection.
+TEST_F(PlayerNumber, TheWindowTakesNoCommandWhileTheChangeWaitsForTheServer) {
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    zolserver::Fault held;
+    held.kind = zolserver::Fault::Kind::Delay;
+    held.pause = zolserver::Fault::Held;
+    held.requests = 1;
+    server().setFault(held);
+    server().clearReceivedRequests();
+    bool tried = false;
+    int hourglass = 0;
+    auto* poll = new QTimer(&w);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, &w, [&] {
+      if (server().receivedRequests().empty()) return;
+      poll->stop();
+      tried = true;
+      hourglass = w.mousePointer();
+      QTimer::singleShot(0, [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+          QTest::keyClick(menu, Qt::Key_Down);
+          QTest::keyClick(menu, Qt::Key_Return);
+        }
+      });
+      QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, w.LabelPlayer[4]->mapTo(&w, QPoint(20, 8)));
+      QApplication::setActiveWindow(&w);  // as the user's window is again once the dialog has gone
+      QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+      server().release();
+    });
+    poll->start();
+    changeNumber(*w.LabelPlayer[2], choose(20));
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(hourglass, 11);
+    EXPECT_EQ(driver.unexpected(), std::vector<std::string>{}) << "no second dialog";
+    EXPECT_EQ(onServer({"703", "705"}), "703:20 705:3 ");
+    EXPECT_EQ(w.LabelPlayer[2]->caption(), "Stefan Weiß (20)");
+    EXPECT_TRUE(w.client().isEnabled());
+    EXPECT_EQ(w.mousePointer(), 0);
+    w.ComCancel->click();
+  });
+  EXPECT_EQ(takeBoxes(), "");
 }
 
 TEST_F(PlayerNumber, APositionPlayersNumberChangesFromHisRow) {

@@ -183,7 +183,7 @@ void frmSetupMaint::lstSetup_Click() {
 void frmSetupMaint::whileDisabled(const char* notice, const std::function<void()>& command) {
   try {
     setEnabled(false);
-    forms::msgBox(notice, forms::style::Information);
+    if (notice) forms::msgBox(notice, forms::style::Information);
     command();
   } catch (...) {
     showError();
@@ -245,35 +245,35 @@ void frmSetupMaint::btnSetupDelete_Click() {
 
 void frmSetupMaint::lblTeamName_MouseUp(int button) {
   if (button != 2 || !allowTeamSwitching_) return;
-  try {
-    const zol::clsZolRecordSet rs =
-        tactics::executeQuery(db_, "SELECT * FROM Team WHERE TeamID<>" + rt::formatInt(teamID_));
-    if (rs.Eof()) {
-      forms::msgBox("Keine anderen Teams in der Datenbank!", forms::style::Exclamation, "Team wechseln");
-      return;
-    }
-    int n = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++n) {
-      forms::MenuItem& entry = MenuTeamSwitchTo->exists(n) ? MenuTeamSwitchTo->item(n) : MenuTeamSwitchTo->load(n);
-      entry.visible(true);
-      entry.caption(rs.Fields().Item("Name").Value().toString());
-      entry.tag(rs.Fields().Item("TeamID").Value().toString());
-    }
-    // Entries left from a longer list would offer teams the database no longer names here.
-    for (int i = MenuTeamSwitchTo->ubound(); i >= n; --i) MenuTeamSwitchTo->unload(i);
-    forms::popupMenu(MenuTeam, forms::popup::CenterAlign);
-  } catch (...) {
-    showError();
+  bool listed = false;
+  whileDisabled(nullptr, [&] { listed = ListOtherTeams(); });
+  if (listed) forms::popupMenu(MenuTeam, forms::popup::CenterAlign);
+}
+
+bool frmSetupMaint::ListOtherTeams() {
+  const zol::clsZolRecordSet rs =
+      tactics::executeQuery(db_, "SELECT * FROM Team WHERE TeamID<>" + rt::formatInt(teamID_));
+  if (rs.Eof()) {
+    forms::msgBox("Keine anderen Teams in der Datenbank!", forms::style::Exclamation, "Team wechseln");
+    return false;
   }
+  int n = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++n) {
+    forms::MenuItem& entry = MenuTeamSwitchTo->exists(n) ? MenuTeamSwitchTo->item(n) : MenuTeamSwitchTo->load(n);
+    entry.visible(true);
+    entry.caption(rs.Fields().Item("Name").Value().toString());
+    entry.tag(rs.Fields().Item("TeamID").Value().toString());
+  }
+  // Entries left from a longer list would offer teams the database no longer names here.
+  for (int i = MenuTeamSwitchTo->ubound(); i >= n; --i) MenuTeamSwitchTo->unload(i);
+  return true;
 }
 
 void frmSetupMaint::MenuTeamSwitchTo_Click(int index) {
-  try {
+  whileDisabled(nullptr, [&] {
     ReadTeam(rt::parseInt32(MenuTeamSwitchTo->item(index).tag()));
     FillSetupList();
-  } catch (...) {
-    showError();
-  }
+  });
 }
 
 void frmSetupMaint::formLoad() {

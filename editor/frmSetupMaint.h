@@ -72,8 +72,11 @@ class frmSetupMaint : public forms::Form {
   void btnSetupEdit_Click();
   void btnSetupDelete_Click();
   void lblTeamName_MouseUp(int button);
+  // The team menu's entries: every other team of the database. False (after a notice) when there is none.
+  bool ListOtherTeams();
   void MenuTeamSwitchTo_Click(int index);
-  // Runs a command with the window disabled, after the information box; a failure goes to the error box.
+  // Runs a command with the window disabled, after the information box (if any), so that nothing else starts while
+  // the command waits for the server or for the editor window; a failure goes to the error box.
   void whileDisabled(const char* notice, const std::function<void()>& command);
 
   zol::clsZolConnection db_;

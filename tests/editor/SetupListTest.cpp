@@ -333,6 +333,50 @@ TEST_F(SetupList, SwitchingTeamsListsTheChosenTeamsSetupsWithTheirDescription) {
   }
 }
 
+// The team switch's queries hold the window as its other commands do: what the user does while one waits for the
+// server (here a server that holds the answer) starts nothing, and no box tells of a busy connection.
+TEST_F(SetupList, WhileATeamSwitchWaitsForTheServerTheListTakesNoCommand) {
+  open(7, true);
+  int held = 0;
+  // Holds the next request; once the server has it, the user presses "Bearbeiten" and the close box.
+  const auto holdNextRequest = [&] {
+    zolserver::Fault f;
+    f.kind = zolserver::Fault::Kind::Delay;
+    f.pause = zolserver::Fault::Held;
+    f.requests = 1;
+    server().setFault(f);
+    server().clearReceivedRequests();
+    auto* poll = new QTimer(window.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, window.get(), [&, poll] {
+      if (server().receivedRequests().empty()) return;
+      poll->deleteLater();
+      poll->stop();
+      ++held;
+      EXPECT_FALSE(window->isEnabled());
+      press(*window, "btnSetupEdit");
+      EXPECT_FALSE(window->close());
+      server().release();
+    });
+    poll->start();
+  };
+  QObject::connect(&window->MenuTeam, &QMenu::aboutToShow, window.get(), [&] {
+    QTimer::singleShot(0, window.get(), [&] {
+      holdNextRequest();  // the chosen team's row
+      window->MenuTeamSwitchTo->item(1).trigger();
+      window->MenuTeam.close();
+    });
+  });
+  holdNextRequest();  // the other teams
+  QTest::mouseClick(window->lblTeamName, Qt::RightButton);
+  EXPECT_EQ(held, 2);
+  EXPECT_TRUE(edits.empty()) << "no editor window";
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->isEnabled());
+  EXPECT_EQ(entries(), std::vector<std::string>{}) << "team 8 has no setups";
+}
+
 TEST_F(SetupList, EscClosesTheWindowButNotWhileItIsDisabled) {
   open(7);
   window->setEnabled(false);

@@ -127,12 +127,7 @@ TEST_F(PlayerNumber, TheMiddleAndTheBottomBenchRowChangeTheirNumberAndTheWindowG
 // do nothing, and no box tells of a busy connection.
 TEST_F(PlayerNumber, TheWindowTakesNoCommandWhileTheChangeWaitsForTheServer) {
   editRemote(demoSetup(1), [&](TeamSetup& w) {
-    zolserver::Fault held;
-    held.kind = zolserver::Fault::Kind::Delay;
-    held.pause = zolserver::Fault::Held;
-    held.requests = 1;
-    server().setFault(held);
-    server().clearReceivedRequests();
+    holdNextAnswer();
     bool tried = false;
     int hourglass = 0;
     auto* poll = new QTimer(&w);

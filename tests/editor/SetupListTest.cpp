@@ -340,12 +340,7 @@ TEST_F(SetupList, WhileATeamSwitchWaitsForTheServerTheListTakesNoCommand) {
   int held = 0;
   // Holds the next request; once the server has it, the user presses "Bearbeiten" and the close box.
   const auto holdNextRequest = [&] {
-    zolserver::Fault f;
-    f.kind = zolserver::Fault::Kind::Delay;
-    f.pause = zolserver::Fault::Held;
-    f.requests = 1;
-    server().setFault(f);
-    server().clearReceivedRequests();
+    holdNextAnswer();
     auto* poll = new QTimer(window.get());
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, window.get(), [&, poll] {

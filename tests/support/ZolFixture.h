@@ -71,6 +71,17 @@ class ZolFixture : public ::testing::Test {
     server_->setFault(f);
   }
 
+  // The server holds its answer to the next request (only) until server().release(); the requests received so far
+  // are forgotten, so that receivedRequests() tells when that request has arrived.
+  void holdNextAnswer() {
+    zolserver::Fault f;
+    f.kind = zolserver::Fault::Kind::Delay;
+    f.pause = zolserver::Fault::Held;
+    f.requests = 1;
+    server_->setFault(f);
+    server_->clearReceivedRequests();
+  }
+
   // A query the test itself sends (on a connection of its own, so that the counts above stay the model's).
   zol::clsZolRecordSet query(const std::string& sql) {
     if (!own_) {

@@ -1,11 +1,11 @@
 #pragma once
-// The mouse and drag events of a control as the original platform raises them, attached to any widget. Mouse
-// moves arrive without a button held too; a double-click raises DblClick alone (never a second MouseDown); a
-// control with events never passes its mouse input on to its container, and a disabled one (or one in a disabled
-// container) raises no mouse events. X and Y are in the control's scale units:
-// twips from its top-left corner, or a picture box's own scale. They are measured from the window's surface
-// (its pixels times 15) minus the twips at which the control and its containers were placed, so that a control's
-// left edge plus X is the pointer in its container, whichever control received it.
+// The mouse and drag events of a control as the original platform raises them, attached to any widget. Mouse moves
+// arrive without a button held too; a double-click raises DblClick alone (never a second MouseDown); a control with
+// events never passes its mouse input on to its container, and a disabled one (or one in a disabled container) raises
+// no mouse events. X and Y are in the control's scale units: twips from its top-left corner, or a picture box's own
+// scale. They are measured from the window's surface (its pixels times 15) minus the twips at which the control and its
+// containers were placed, so that a control's left edge plus X is the pointer in its container, whichever control
+// received it.
 // Button: 1 left, 2 right, 4 middle (for MouseMove the buttons held); Shift: 1 Shift, 2 Ctrl, 4 Alt.
 
 #include <QObject>

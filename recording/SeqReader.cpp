@@ -1,7 +1,5 @@
 #include "SeqReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Cp1252.h"
 #include "runtime/Error.h"
+#include "runtime/InputFile.h"
 
 namespace seq {
 namespace {
@@ -64,13 +63,8 @@ std::string_view trimTrailing(std::string_view v) {
 }  // namespace
 
 Reader::Reader(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
-  if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  if (fd_ < 0) rt::raise(rt::err::FileNotFound, kSource);
+  fd_ = rt::openInputFile(path, kSource, st);
   // Small files need no large buffer.
   chunk_ = std::clamp(static_cast<std::size_t>(st.st_size) + 1, kMinChunk, kMaxChunk);
 }

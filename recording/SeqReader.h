@@ -12,7 +12,7 @@ namespace seq {
 
 class Reader {
  public:
-  // 53 when the path names no regular file.
+  // 53 when the file does not exist, 70 when it may not be read, 75 when it is no regular file.
   explicit Reader(const std::string& path);
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;

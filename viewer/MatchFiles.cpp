@@ -6,7 +6,6 @@
 
 #include "runtime/Convert.h"
 #include "runtime/Cp1252.h"
-#include "runtime/Error.h"
 
 namespace fs = std::filesystem;
 
@@ -28,9 +27,4 @@ std::string ExistingFileLike(const std::string& path) {
   if (matches.empty()) return path;
   std::sort(matches.begin(), matches.end());
   return (wanted.has_parent_path() ? matches.front() : matches.front().filename()).string();
-}
-
-void RequireRegularFile(const std::string& path, const char* source) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) rt::raise(rt::err::FileNotFound, source);
 }

@@ -9,6 +9,3 @@ std::string CommentaryPathFor(const std::string& recordingPath);
 // The path itself when such a file exists, else a file in the same folder whose name differs only in letter
 // case (the first in name order), else the path unchanged.
 std::string ExistingFileLike(const std::string& path);
-// 53 (file not found) unless the path names a regular file (or a link to one): a folder, a FIFO or a device
-// is never opened.
-void RequireRegularFile(const std::string& path, const char* source);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kSource = "MatchViewer.LoadMatch";
-
 std::int32_t caughtNumber() { return currentError().number; }
 
 std::string commentaryMissingText(const std::string& logFileName) {
@@ -92,7 +90,6 @@ void MatchViewer::loadInto(const std::string& path, std::shared_ptr<ClassMatchRe
   try {
     recording = std::make_shared<ClassMatchRecording>();
     progressConnection_ = recording->Load.connect([this](double& p) { OnProgress(p); });
-    RequireRegularFile(path, kSource);
     recording->LoadFromFile(path, false);
   } catch (...) {
     progressConnection_.disconnect();
@@ -108,7 +105,6 @@ void MatchViewer::loadInto(const std::string& path, std::shared_ptr<ClassMatchRe
   try {
     log = std::make_shared<ClassMatchLog>();
     logName = ExistingFileLike(CommentaryPathFor(path));
-    RequireRegularFile(logName, kSource);
     log->LoadLogFromFile(logName);
   } catch (...) {
     if (caughtNumber() != rt::err::FileNotFound) {

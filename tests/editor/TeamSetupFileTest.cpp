@@ -2,9 +2,11 @@
 
 #include <QTest>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "FormationTestSupport.h"
+#include "Unreadable.h"
 #include "TeamSetupFixture.h"
 #include "forms/FileDialog.h"
 #include "frmAppInfo.h"
@@ -244,6 +246,7 @@ TEST_F(TeamSetupFiles, ALoadThatFailsShowsTheErrorBoxAndLeavesWindowSetupAndSnap
   testing_support::writeBytes(dir.file("v2.fvs"), "\"V2.0\"\r\n7,\"FC Beispiel\"\r\n");
   const std::string broken = setupFile("kaputt.fvs", 2);
   testing_support::writeBytes(broken, testing_support::readBytes(broken).substr(0, 900));
+  const std::string locked = setupFile("gesperrt.fvs", 2);
   struct Row {
     const char* name;
     std::string path;
@@ -252,7 +255,8 @@ TEST_F(TeamSetupFiles, ALoadThatFailsShowsTheErrorBoxAndLeavesWindowSetupAndSnap
   };
   const Row rows[] = {
       {"a missing file", dir.file("fehlt.fvs"), "demo", "53: File not found"},
-      {"a folder", dir.path().string(), "demo", "53: File not found"},
+      {"a folder", dir.path().string(), "demo", "75: Path/File access error"},
+      {"a file the user may not read", locked, "demo", "70: Permission denied"},
       {"a wrong version", dir.file("v2.fvs"), "demo", "2009: Wrong version of setup file!"},
       {"a broken file", broken, "demo", "62: Input past end of file"},
       {"a user without a team", setupFile("zwei.fvs", 2), "arbeitslos", "2009: TeamID=-1 does not exist in the database!"},
@@ -266,6 +270,8 @@ TEST_F(TeamSetupFiles, ALoadThatFailsShowsTheErrorBoxAndLeavesWindowSetupAndSnap
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     LoggedInUserName(row.user);
+    std::optional<testing_support::Unreadable> unreadable;
+    if (row.path == locked && !unreadable.emplace(locked).holds()) continue;  // this process reads any file
     edit(demoSetup(1), [&](TeamSetup& w) {
       const auto before = w.FormSquadSetup;
       loadFile(w, row.path, forms::answer::Yes);

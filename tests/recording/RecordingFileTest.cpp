@@ -191,7 +191,7 @@ TEST(RecordingFile, MissingFile) {
   TempDir dir;
   ClassMatchRecording rec;
   EXPECT_EQ(errorOf([&] { rec.LoadFromFile(dir.file("none.fvr")); }), rt::err::FileNotFound);
-  EXPECT_EQ(errorOf([&] { rec.LoadFromFile(dir.path().string()); }), rt::err::FileNotFound);  // a folder
+  EXPECT_EQ(errorOf([&] { rec.LoadFromFile(dir.path().string()); }), rt::err::PathFileAccess);  // a folder
 }
 
 TEST(RecordingFile, NoSceneOrNoTickCannotBePlaced) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <clocale>
@@ -13,6 +14,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "ErrorOf.h"
+#include "Unreadable.h"
 
 using testing_support::readBytes;
 using testing_support::TempDir;
@@ -95,11 +97,38 @@ TEST(SeqReader, Conversions) {
   EXPECT_EQ(errorOf([&] { reader.readInt32(); }), rt::err::InputPastEnd);
 }
 
-TEST(SeqReader, MissingFileAndFolder) {
+// Only a file that does not exist is "not found"; a FIFO is refused without waiting for a writer.
+TEST(SeqReader, EachOpenFailureHasItsNumber) {
   TempDir dir;
-  EXPECT_EQ(errorOf([&] { seq::Reader r(dir.file("none")); }), rt::err::FileNotFound);
-  EXPECT_EQ(errorOf([&] { seq::Reader r(dir.path().string()); }), rt::err::FileNotFound);
-  EXPECT_EQ(errorOf([&] { seq::Reader r("/dev/zero"); }), rt::err::FileNotFound);
+  writeBytes(dir.file("plain"), "1");
+  writeBytes(dir.file("locked"), "1");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  struct Row {
+    const char* name;
+    std::string path;
+    int error;
+  };
+  const Row rows[] = {
+      {"missing", dir.file("none"), rt::err::FileNotFound},
+      {"in a missing folder", dir.file("none/f"), rt::err::FileNotFound},
+      {"below a file", dir.file("plain/f"), rt::err::FileNotFound},
+      {"a folder", dir.path().string(), rt::err::PathFileAccess},
+      {"a FIFO", dir.file("fifo"), rt::err::PathFileAccess},
+      {"a device", "/dev/zero", rt::err::PathFileAccess},
+      {"a regular file", dir.file("plain"), 0},
+      {"unreadable", dir.file("locked"), rt::err::PermissionDenied},
+  };
+  const testing_support::Unreadable locked(dir.file("locked"));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (r.error == rt::err::PermissionDenied && !locked.holds())
+      GTEST_SKIP() << "this process reads a file of mode 000";
+    const rt::Error e = testing_support::errorFrom([&] { seq::Reader reader(r.path); });
+    EXPECT_EQ(e.number(), r.error);
+    if (r.error != 0) {
+      EXPECT_EQ(e.description(), rt::describe(r.error));
+    }
+  }
 }
 
 TEST(SeqReader, UnclosedQuoteIsPastTheEnd) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -7,6 +8,7 @@
 #include "MapRecord.h"
 #include "TacticsTestSupport.h"
 #include "TempDir.h"
+#include "Unreadable.h"
 
 using tactics::cellKey;
 using tactics_test::errorOf;
@@ -357,6 +359,36 @@ TEST_F(SetupFile, NothingToLoad) {
   EXPECT_TRUE(squad.Changed());
   EXPECT_EQ(errorOf([&] { squad.LoadSetupFromFile(dir.file("missing.fvs")); }), rt::err::FileNotFound);
   EXPECT_EQ(ids(squad.Substitutes()), (Strings{"20", "21", "1"}));
+}
+
+// The user learns why a setup file cannot be read: missing, not his to read, or no file at all.
+TEST_F(SetupFile, EachOpenFailureHasItsNumber) {
+  const std::string folder = dir.file("ordner.fvs");
+  std::filesystem::create_directory(folder);
+  const std::string fifo = dir.file("fifo.fvs");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Row {
+    const char* name;
+    std::string path;
+    std::int32_t error;
+  };
+  const Row rows[] = {
+      {"missing", dir.file("fehlt.fvs"), rt::err::FileNotFound},
+      {"a folder", folder, rt::err::PathFileAccess},
+      {"a FIFO", fifo, rt::err::PathFileAccess},
+      {"unreadable", path, rt::err::PermissionDenied},
+  };
+  const testing_support::Unreadable locked(path);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.path == path && !locked.holds()) GTEST_SKIP() << "this process reads a file of mode 000";
+    ClassSquadSetup target;
+    buildSquad(target);
+    const auto tactics = target.TacticalSetup();
+    EXPECT_EQ(errorOf([&] { target.LoadSetupFromFile(row.path); }), row.error);
+    EXPECT_EQ(target.TacticalSetup(), tactics);
+    EXPECT_EQ(ids(target.Substitutes()), (Strings{"20", "21"}));
+  }
 }
 
 TEST_F(SetupFile, AFailedSaveKeepsTheOldFile) {

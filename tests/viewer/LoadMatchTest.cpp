@@ -4,9 +4,11 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "RegistrySettings.h"
 #include "Screenshot.h"
+#include "Unreadable.h"
 #include "ViewerTestSupport.h"
 #include "registry/Registry.h"
 
@@ -104,6 +106,12 @@ TEST_F(LoadMatch, EachFailureHasItsBoxAndLeavesTheMatchShownBefore) {
   const std::string noCommentary = copyMatch("ohne", false);
   const std::string badCommentary = copyMatch("kommentar", true);
   viewer_fixtures::replaceIn(dir.file("kommentar.fvl"), "\"V0.1\"", "\"V0.7\"");
+  const std::string commentaryFolder = copyMatch("kommentarordner", false);
+  std::filesystem::create_directory(dir.file("kommentarordner.fvl"));
+  const std::string commentaryFifo = copyMatch("kommentarfifo", false);
+  ASSERT_EQ(::mkfifo(dir.file("kommentarfifo.fvl").c_str(), 0600), 0);
+  const std::string lockedRecording = copyMatch("gesperrt", true);
+  const std::string lockedCommentary = copyMatch("kommentargesperrt", true);
   const std::string missing = dir.file("fehlt.fvr");
 
   const std::string notFound = "konnte nicht gefunden werden.";
@@ -113,43 +121,51 @@ TEST_F(LoadMatch, EachFailureHasItsBoxAndLeavesTheMatchShownBefore) {
       "Datei, ansonsten werden keine Kommentare zum Spiel angezeigt.\nWenn Sie die zugehörige .fvl Datei haben, "
       "müssen Sie diese zur .fvr Datei kopieren und das Spiel erneut laden, um Kommentare angezeigt zu bekommen." +
       kTechnical + "53: File not found";
+  const forms::MessageRequest accessError{kDefault + kTechnical + "75: Path/File access error", 16, "Fehler"};
+  const forms::MessageRequest permissionError{kDefault + kTechnical + "70: Permission denied", 16, "Fehler"};
   struct Row {
     const char* name;
     std::string path;  // "" for a cancelled dialog
     std::vector<forms::MessageRequest> boxes;
-    bool replaced;  // the new match is shown
+    bool replaced;           // the new match is shown
+    std::string unreadable;  // a file the process may not read
   };
   const Row rows[] = {
       {"missing recording",
        missing,
        {{"Die Datei '" + missing + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
-       false},
-      {"a folder",
-       folder,
-       {{"Die Datei '" + folder + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
-       false},
-      {"a fifo",
-       fifo,
-       {{"Die Datei '" + fifo + "' " + notFound + kTechnical + "53: File not found", 48, "Fehler"}},
-       false},
+       false, ""},
+      {"a folder", folder, {accessError}, false, ""},
+      {"a fifo", fifo, {accessError}, false, ""},
       {"wrong version",
        wrongVersion,
        {{kDefault + kTechnical + "2001: File can't be opened: Unknown file format or format version!", 16, "Fehler"}},
-       false},
-      {"truncated recording", truncated, {{kDefault + kTechnical + "62: Input past end of file", 16, "Fehler"}}, false},
+       false, ""},
+      {"truncated recording",
+       truncated,
+       {{kDefault + kTechnical + "62: Input past end of file", 16, "Fehler"}},
+       false, ""},
       {"commentary of a wrong version",
        badCommentary,
        {{kDefault + kTechnical + std::to_string(rt::ObjectErrorBase + 2009) + ": Unsupported version: V0.7", 16,
          "Fehler"}},
-       false},
-      {"missing commentary", noCommentary, {{commentaryText, 64, "FVMatchViewer Hinweis"}}, true},
-      {"cancelled dialog", "", {}, false},
+       false, ""},
+      {"missing commentary", noCommentary, {{commentaryText, 64, "FVMatchViewer Hinweis"}}, true, ""},
+      {"a folder named like the commentary", commentaryFolder, {accessError}, false, ""},
+      {"a fifo named like the commentary", commentaryFifo, {accessError}, false, ""},
+      {"cancelled dialog", "", {}, false, ""},
+      {"unreadable recording", lockedRecording, {permissionError}, false, lockedRecording},
+      {"unreadable commentary", lockedCommentary, {permissionError}, false, dir.file("kommentargesperrt.fvl")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     start();
     const auto before = viewer.FormRecording;
+    std::optional<testing_support::Unreadable> locked;
+    if (!row.unreadable.empty() && !locked.emplace(row.unreadable).holds())
+      GTEST_SKIP() << "this process reads a file of mode 000";
     loadFromMenu(row.path);
+    locked.reset();
     EXPECT_EQ(boxes.shown(), row.boxes);
     if (row.replaced) {
       EXPECT_EQ(lookOf(viewer), (Look{true, row.path, true, "", true, true, false}));

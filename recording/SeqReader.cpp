@@ -22,6 +22,15 @@ constexpr const char* kSource = "seq::Reader";
 
 constexpr std::size_t kLookahead = 64;  // bytes a plain field is looked for in without refilling
 
+// The longest field read, quotes included: far above any real one (a sentence of commentary), and a bound on what
+// the buffer holds, so that a file without separators (zeros left by a crash) is refused before it fills the memory.
+constexpr std::size_t kMaxField = 1 << 20;
+
+// A longer field is taken for a file that ends in the middle of one, as a text without its closing quote is.
+void refuseLongField(std::size_t length) {
+  if (length > kMaxField) rt::raise(rt::err::InputPastEnd, kSource);
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -129,6 +138,7 @@ std::size_t Reader::findDelimiter(std::size_t from) {
   std::size_t d = from;
   for (;;) {
     while (pos_ + d < end_ && !isDelimiter(buffer_[pos_ + d])) ++d;
+    refuseLongField(d);
     if (pos_ + d < end_) {
       // With a CR, look at the byte after it now, so that taking the delimiter never refills the buffer.
       if (buffer_[pos_ + d] == '\r' && pos_ + d + 1 >= end_) fill();
@@ -163,6 +173,7 @@ std::string_view Reader::rawField() {
         break;
       }
       closing = end_ - pos_;
+      refuseLongField(closing);
       // A text without its closing quote runs past the end of the file.
       if (!fill()) rt::raise(rt::err::InputPastEnd, kSource);
     }

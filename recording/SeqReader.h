@@ -19,7 +19,7 @@ class Reader {
   ~Reader();
 
   // The next field's bytes (Windows-1252) without quotes and surrounding blanks, valid until the next read.
-  // 62 when the file has no further field.
+  // 62 when the file has no further field, or when the field runs beyond 1 MiB.
   std::string_view rawField();
   // Conversions: 13 when the field is not of the type, 6 when the number is too large for it.
   std::string readText();

@@ -134,7 +134,7 @@ TEST(ClassMatchLog, FileRoundTrip) {
 TEST(ClassMatchLog, BadFiles) {
   struct Row {
     const char* name;
-    const char* bytes;
+    std::string bytes;
     std::int32_t error;
     int entriesLeft;
   };
@@ -146,6 +146,9 @@ TEST(ClassMatchLog, BadFiles) {
       {"huge count in a small file", "\"V0.1\",32767\r\n1,0,\"a\"\r\n", rt::err::InputPastEnd, 1},
       {"negative count", "\"V0.1\",-5\r\n", 0, 0},
       {"tick no number", "\"V0.1\",1\r\nx,0,\"a\"\r\n", rt::err::TypeMismatch, 0},
+      {"a sentence beyond 1 MiB", "\"V0.1\",2\r\n1,0,\"a\"\r\n2,0,\"" + std::string(1 << 20, 'b') + "\"\r\n",
+       rt::err::InputPastEnd, 1},
+      {"zeros in place of the entries", "\"V0.1\",2\r\n" + std::string(3 << 20, '\0'), rt::err::InputPastEnd, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -172,6 +172,11 @@ TEST(RecordingFile, MalformedFiles) {
        replaceFirst(good, "\"  4711 \"\r\n\"Ab\"", "\"AB\"\r\n\"Ab\""), rt::err::DuplicateKey, 0, 1},
       {"tick players: same player in another case", replaceFirst(good, "\"  4711 \",1,2,0", "\"aB\",1,2,0"),
        rt::err::DuplicateKey, 0, 1},
+      {"a team name beyond 1 MiB", replaceFirst(good, "SV Wei\xDF", std::string((1 << 20) - 1, 'W')),
+       rt::err::InputPastEnd, 0, 0},
+      {"zeros in place of the scenes",
+       cutAfter(good, "1,\"21\",1,\"Carl\",0,0,0,0,0,0,0,0,0,0,0\r\n") + std::string(3 << 20, '\0'),
+       rt::err::InputPastEnd, 0, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <clocale>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -129,6 +132,64 @@ TEST(SeqReader, EachOpenFailureHasItsNumber) {
       EXPECT_EQ(e.description(), rt::describe(r.error));
     }
   }
+}
+
+// A field runs to at most 1 MiB, quotes included, whatever ends it; a longer one is refused as past the end.
+TEST(SeqReader, FieldsUpTo1MiB) {
+  constexpr std::size_t kBound = 1 << 20;
+  struct Row {
+    const char* name;
+    std::string field;
+    bool read;
+  };
+  const Row rows[] = {
+      {"plain, at the bound", std::string(kBound, '1'), true},
+      {"plain, one beyond", std::string(kBound + 1, '1'), false},
+      {"text, at the bound", "\"" + std::string(kBound - 2, 'a') + "\"", true},
+      {"text, one beyond", "\"" + std::string(kBound - 1, 'a') + "\"", false},
+      {"text and what follows its quote, one beyond", "\"" + std::string(kBound - 3, 'a') + "\"bc", false},
+      {"text without its closing quote", "\"" + std::string(4 * kBound, 'a'), false},
+      {"zeros", std::string(4 * kBound, '\0'), false},
+  };
+  for (const Row& r : rows)
+    for (const char* end : {",", "\r\n", "\r", "\n", ""}) {
+      SCOPED_TRACE(std::string(r.name) + ", ended by " + testing::PrintToString(std::string(end)));
+      TempDir dir;
+      writeBytes(dir.file("f"), "  " + r.field + end + (*end ? "7" : ""));
+      seq::Reader reader(dir.file("f"));
+      if (!r.read) {
+        EXPECT_EQ(errorOf([&] { reader.readText(); }), rt::err::InputPastEnd);
+        continue;
+      }
+      EXPECT_EQ(reader.rawField().size(), r.field.front() == '"' ? kBound - 2 : kBound);
+      if (*end) {
+        EXPECT_EQ(reader.readInt32(), 7);
+      }
+      EXPECT_TRUE(reader.atEnd());
+    }
+}
+
+// A file of zeros, as a crash of the file system leaves one, is refused within its first field: the reader takes
+// a few MiB, not the file's size (nor, as a doubling buffer would, three times it).
+TEST(SeqReader, AFileWithoutSeparatorsIsRefusedAtItsStart) {
+  TempDir dir;
+  const std::string path = dir.file("zeros.fvr");
+  writeBytes(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), 256 << 20), 0);
+  const auto peakKiB = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long before = peakKiB();
+  for (const auto& read : std::vector<std::function<void(seq::Reader&)>>{
+           [](seq::Reader& r) { r.readText(); }, [](seq::Reader& r) { r.readDouble(); },
+           [](seq::Reader& r) { r.readInt32(); }, [](seq::Reader& r) { r.readBool(); }}) {
+    seq::Reader reader(path);
+    EXPECT_EQ(errorOf([&] { read(reader); }), rt::err::InputPastEnd);
+  }
+  // A few MiB, far below the file's size also with a sanitizer's own use (the reader takes 3 MiB at the most).
+  EXPECT_LT(peakKiB() - before, 64 << 10) << "KiB more at the peak";
 }
 
 TEST(SeqReader, UnclosedQuoteIsPastTheEnd) {

@@ -329,6 +329,8 @@ TEST_F(SetupFile, BrokenFilesChangeNothing) {
        "PlayerID=3 appears more than once in the setup file!"},
       {"a player ID that is no number", [](Lines& l) { l[3].replace(0, 3, "\"x\""); }, rt::err::TypeMismatch, ""},
       {"a count that is no number", [](Lines& l) { l[2] = "elf"; }, rt::err::TypeMismatch, ""},
+      {"a team name beyond 1 MiB", [](Lines& l) { l[1] = "0,\"" + std::string((1 << 20) + 1, 'x') + "\""; },
+       rt::err::InputPastEnd, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -146,7 +146,9 @@ TEST(ListBox, ADoubleClickOnAnEmptyListDoubleClicksWithNothingSelected) {
   f.control.clearItems();
   f.control.DblClick.connect([&] { f.log += "D" + std::to_string(f.control.listIndex()) + " "; });
   QTest::mouseDClick(f.control.viewport(), Qt::LeftButton, {}, {50, 50});
+  QTest::mouseRelease(f.control.viewport(), Qt::LeftButton, {}, {50, 50});
   QTest::mouseDClick(f.control.viewport(), Qt::RightButton, {}, {50, 50});
+  QTest::mouseRelease(f.control.viewport(), Qt::RightButton, {}, {50, 50});
   EXPECT_EQ(f.log, "D-1 ");
 }
 

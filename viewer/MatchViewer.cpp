@@ -258,7 +258,6 @@ bool MatchViewer::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void MatchViewer::formKeyPress(int& keyAscii) {
-  if (loadBusy_) return;  // nothing may start while a match is loaded or unloaded
   try {
     if (keyAscii == ' ' || keyAscii == 'P' || keyAscii == 'p') {
       if (QApplication::focusWidget() != PauseEnabled) PauseEnabled->value(1 - PauseEnabled->value());
@@ -278,7 +277,7 @@ void MatchViewer::formResize() {
       // layout failures are ignored; the next step runs regardless
     }
   }
-  if (ResizeBusy || PitchWidth == 0 || PitchLength == 0 || loadBusy_) return;
+  if (ResizeBusy || PitchWidth == 0 || PitchLength == 0 || busy()) return;
   ResizeBusy = true;
   try {
     if (MenuViewPseudo3D->checked()) Pseudo3DWidth = forms::width(*this);
@@ -338,19 +337,19 @@ void MatchViewer::ArrangeSliders() {
 }
 
 void MatchViewer::formQueryUnload(bool& cancel, forms::UnloadMode) {
-  if (loadBusy_) {  // closing waits until the load or unload under way has ended
+  if (busy()) {  // closing waits until the load or unload under way has ended
     closePending_ = true;
     cancel = true;
     return;
   }
-  loadBusy_ = true;
+  forms::BusyScope unloading(*this);
   try {
     unloadRecording();
   } catch (...) {
     ShowError("", 16, "Fehler");
   }
   closeStatistics();
-  loadBusy_ = false;
+  closePending_ = false;  // a close asked for meanwhile is this one
 }
 
 void MatchViewer::InitMatchData() {

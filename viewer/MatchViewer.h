@@ -35,7 +35,6 @@ class MatchViewer : public forms::Form {
 
   // Stores the file that the window's load handling will load; loads nothing itself.
   void SetRecordingFile(const std::string& iFileName) { RecordingFileName = iFileName; }
-  bool loadRunning() const { return loadBusy_; }
 
   // Brings caption, match slider, commentary line, players and ball in line with the playback cursor.
   void ScreenUpdate();
@@ -205,7 +204,6 @@ class MatchViewer : public forms::Form {
   forms::PictureBox* surface_;
   // The scene whose players the controls show (names, tooltips, which controls are in use).
   std::shared_ptr<ClassMatchScene> namedScene_;
-  bool loadBusy_ = false;
   bool closePending_ = false;
   bool tickBusy_ = false;
   // The tick the match slider's last Scroll sought, until the Change of the same action.

@@ -26,9 +26,10 @@ std::string commentaryMissingText(const std::string& logFileName) {
 }  // namespace
 
 // A new match replaces the one shown only once it has been read whole: a failed load leaves the window as it
-// was. Nothing that arrives meanwhile (another load, pause keys, closing) starts until the load has ended.
+// was. The window is busy meanwhile: it takes no command, a close waits until the load has ended, and no load
+// starts inside another.
 void MatchViewer::LoadMatch(std::string& name) {
-  if (loadBusy_) return;
+  if (busy()) return;
   const std::string previousFile = RecordingFileName;
   if (name.empty()) {
     if (!askForRecording()) return;
@@ -42,7 +43,7 @@ void MatchViewer::LoadMatch(std::string& name) {
   std::shared_ptr<ClassMatchLog> log;
   std::string logName;
   {
-    rt::FlagScope busy(loadBusy_);
+    forms::BusyScope loading(*this);
     GameTick.enabled(false);
     lblMatchComment->hide();
     try {

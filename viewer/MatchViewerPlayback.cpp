@@ -30,7 +30,7 @@ double leadingNumber(const std::string& text) {
 // Ticks never overlap: a tick that comes while another runs (a message box of a match event runs its own event
 // loop, in which the timer goes on) is dropped, as is one during a load.
 void MatchViewer::GameTick_Timer() {
-  if (tickBusy_ || loadBusy_) return;
+  if (tickBusy_ || busy()) return;
   if (!FormRecording || PauseEnabled->value() != 0) return;
   rt::FlagScope busy(tickBusy_);
   try {
@@ -64,7 +64,7 @@ void MatchViewer::MenuPauseMatch_Click() {
 
 // The program's own updates move the thumb during a drag too: they never seek.
 void MatchViewer::MatchSlider_Scroll() {
-  if (SliderScrolling || SliderUpdating || loadBusy_) return;
+  if (SliderScrolling || SliderUpdating) return;
   rt::FlagScope scrolling(SliderScrolling);
   if (!FormRecording) return;
   const std::int32_t tick = MatchSlider->value();
@@ -75,7 +75,7 @@ void MatchViewer::MatchSlider_Scroll() {
 // A key, a click or the end of a drag raises Scroll before Change: the Change of a tick that Scroll has just
 // sought seeks no second time.
 void MatchViewer::MatchSlider_Change() {
-  if (SliderUpdating || loadBusy_) return;
+  if (SliderUpdating) return;
   const bool sought = std::exchange(scrollSeekTick_, std::nullopt) == MatchSlider->value();
   if (FormRecording && !sought) seekTo(MatchSlider->value());
   SliderScrolling = false;
@@ -94,7 +94,7 @@ void MatchViewer::seekTo(std::int32_t tick) {
 }
 
 void MatchViewer::NavPointMenu_Click(int index) {
-  if (!FormRecording || loadBusy_) return;
+  if (!FormRecording) return;
   try {
     const std::int32_t scene = rt::toInt32(leadingNumber(NavPointMenu->item(index).tag()));
     FormRecording->FindTickScene(FormRecording->Scenes().item(scene)->MinAbsTickNo());

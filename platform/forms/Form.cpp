@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -30,6 +31,22 @@ class ModalScope {
   ModalScope(const ModalScope&) = delete;
   ModalScope& operator=(const ModalScope&) = delete;
 };
+
+// Input that begins or carries on something: a command, a drag, a menu.
+bool isCommandInput(const QEvent& e) {
+  switch (e.type()) {
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The character code of a typed key, 0 for keys that type nothing.
 int keyAsciiOf(const QKeyEvent& e) {
@@ -148,6 +165,7 @@ void Form::resizeEvent(QResizeEvent* e) {
 
 // Sees a key once, on its way to the widget with the focus (the window itself when none has it).
 bool Form::eventFilter(QObject* watched, QEvent* e) {
+  if (busy_ && isCommandInput(*e) && addresses(*watched)) return true;
   if (e->type() != QEvent::KeyPress || !loaded_ || !isActiveWindow()) return false;
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
   if (watched != target || target->window() != this) return false;
@@ -173,6 +191,16 @@ bool Form::pressButtonFor(const QKeyEvent& key, QWidget& target) {
   if (!button || !button->isVisible() || !button->isEnabled()) return false;
   button->click();
   return true;
+}
+
+// The window, a control on it, one of its menus (which open as windows of their own) or an entry of them.
+bool Form::addresses(QObject& target) const {
+  QObject* object = &target;
+  if (auto* action = qobject_cast<QAction*>(object)) object = action->parent();
+  QWidget* widget = qobject_cast<QWidget*>(object);
+  while (widget && widget->window() != this && widget->window()->windowType() == Qt::Popup)
+    widget = widget->window()->parentWidget();
+  return widget && widget->window() == this;
 }
 
 int modalDepth() { return modalCount(); }

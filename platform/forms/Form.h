@@ -48,6 +48,12 @@ class Form : public QMainWindow {
   // 0 the default pointer, 11 the hourglass, shown over the whole program while set; 380 for other values.
   int mousePointer() const { return mousePointer_; }
   void mousePointer(int pointer);
+  // A busy window is in the middle of work that lets events through only so that it repaints: it takes no
+  // command from the user meanwhile. Key presses, its shortcuts, presses and moves of the mouse and the wheel on
+  // it and on its menus are dropped, so that a drag begun before stops where it is; releases pass, so that
+  // nothing stays pressed.
+  bool busy() const { return busy_; }
+  void busy(bool on) { busy_ = on; }
 
  protected:
   virtual void formLoad() {}
@@ -66,6 +72,7 @@ class Form : public QMainWindow {
  private:
   bool runUnload(UnloadMode mode);
   bool pressButtonFor(const QKeyEvent& key, QWidget& target);
+  bool addresses(QObject& target) const;
 
   QWidget* client_;
   QEventLoop* modalLoop_ = nullptr;
@@ -76,6 +83,19 @@ class Form : public QMainWindow {
   QPushButton* defaultButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   int mousePointer_ = 0;
+  bool busy_ = false;
+};
+
+// Keeps a window busy for as long as it lives.
+class BusyScope {
+ public:
+  explicit BusyScope(Form& form) : form_(form) { form_.busy(true); }
+  ~BusyScope() { form_.busy(false); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  Form& form_;
 };
 
 // The number of windows shown modally right now (forms and dialogs run through execModal).

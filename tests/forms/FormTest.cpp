@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
 #include "ErrorOf.h"
+#include "SliderThumb.h"
 #include "forms/Form.h"
 #include "forms/MessageBox.h"
 #include "forms/ModalDriver.h"
@@ -89,6 +94,53 @@ TEST(Form, KeyPreviewSeesTypedCharactersBeforeTheControlAndMaySwallowThem) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);  // types nothing: not previewed
   EXPECT_EQ(form.edit->text(), "ab") << "x was swallowed";
   EXPECT_NE(form.log.find("key97() key98(a) key120(ab) "), std::string::npos) << form.log;
+  form.unload();
+}
+
+// While busy the window and its menus take no command; a drag begun before stops where it is, and is released.
+// The boxes it shows meanwhile are windows of their own and answer as always.
+TEST(Form, ABusyWindowTakesNoCommandButItsBoxesDo) {
+  LoggingForm form;
+  QMenu* menu = form.menuBar()->addMenu("Datei");
+  QAction* entry = menu->addAction("Neu", QKeySequence("Ctrl+N"));
+  int chosen = 0;
+  QObject::connect(entry, &QAction::triggered, [&] { ++chosen; });
+  auto* button = new QPushButton("Los", &form.client());
+  button->move(0, 40);
+  int clicked = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicked; });
+  auto* slider = new QSlider(Qt::Horizontal, &form.client());
+  slider->setGeometry(0, 80, 200, 20);
+  form.showModeless();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.edit->setFocus();
+  QTest::mousePress(slider, Qt::LeftButton, {}, testing_support::thumbOf(*slider).center());
+  ASSERT_TRUE(slider->isSliderDown());
+  {
+    forms::BusyScope busy(form);
+    QTest::mouseMove(slider, QPoint(150, 10));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(150, 10));
+    QTest::keyClicks(form.edit, "ab");
+    QTest::keyClick(form.edit, Qt::Key_N, Qt::ControlModifier);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(form.menuBar(), Qt::LeftButton, {}, form.menuBar()->actionGeometry(menu->menuAction()).center());
+    EXPECT_FALSE(menu->isVisible());
+    forms::ModalDriver driver;
+    driver.when("QMessageBox", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_N); });
+    EXPECT_EQ(forms::QtMessageBox().show({"Weiter?", forms::style::YesNo, "Frage"}), forms::answer::No);
+  }
+  EXPECT_EQ(slider->value(), 0) << "the drag stopped";
+  EXPECT_FALSE(slider->isSliderDown());
+  EXPECT_EQ(clicked, 0);
+  EXPECT_EQ(form.edit->text(), "");
+  EXPECT_EQ(chosen, 0);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClicks(form.edit, "ab");
+  QTest::keyClick(form.edit, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(form.edit->text(), "ab");
+  EXPECT_EQ(chosen, 1);
   form.unload();
 }
 

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QMenuBar>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <tuple>
 
 #include "RegistrySettings.h"
 #include "Screenshot.h"
 #include "Unreadable.h"
 #include "ViewerTestSupport.h"
+#include "forms/ModalDriver.h"
 #include "registry/Registry.h"
 
 using viewer_support::Look;
@@ -262,7 +268,7 @@ TEST_F(LoadMatch, CommandsDuringALoadWaitOrAreIgnored) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
   // Arrive at the first moment the load lets events through.
   QTimer::singleShot(0, &viewer, [&] {
-    EXPECT_TRUE(viewer.loadRunning());
+    EXPECT_TRUE(viewer.busy());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     dialogs.queuePath(match);
     viewer.MenuLoadMatch->trigger();  // another load: ignored
@@ -275,6 +281,155 @@ TEST_F(LoadMatch, CommandsDuringALoadWaitOrAreIgnored) {
   EXPECT_FALSE(viewer.isLoaded()) << "the close came once the load had ended";
   EXPECT_FALSE(viewer.FormRecording);
   EXPECT_EQ(navigationPoints(viewer).size(), 3u) << "the load had completed";
+}
+
+// Every command of the window, given as a user gives it at a moment a load or the closing unload lets events
+// through (from its progress display): none runs meanwhile, and the load or unload ends as it would without it. A
+// close from the window's close box waits for the load's end. Each case has a window of its own.
+TEST_F(LoadMatch, NoCommandRunsWhileALoadOrTheClosingUnloadLetsEventsThrough) {
+  using Command = std::function<void(MatchViewer&)>;
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) -> Command {
+    return [k, modifiers](MatchViewer& v) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : &v, k, modifiers);
+    };
+  };
+  // The menu's title clicked in the menu bar, then the entry, if the menu opened.
+  const auto fromMenu = [](QMenu* MatchViewer::*menu, std::function<QAction*(MatchViewer&)> entry) -> Command {
+    return [menu, entry](MatchViewer& v) {
+      QMenuBar* bar = v.menuBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry((v.*menu)->menuAction()).center());
+      if ((v.*menu)->isVisible())
+        QTest::mouseClick(v.*menu, Qt::LeftButton, {}, (v.*menu)->actionGeometry(entry(v)).center());
+    };
+  };
+  const auto entry = [](std::unique_ptr<forms::MenuItem> MatchViewer::*item) {
+    return [item](MatchViewer& v) { return (v.*item)->action(); };
+  };
+  const auto navigationPoint = [](int index) {
+    return [index](MatchViewer& v) { return v.NavPointMenu->item(index).action(); };
+  };
+  const auto clickNearEnd = [](forms::Slider* MatchViewer::*slider) -> Command {
+    return [slider](MatchViewer& v) {
+      QTest::mouseClick(v.*slider, Qt::LeftButton, {}, QPoint((v.*slider)->width() - 3, 2));
+    };
+  };
+  struct Row {
+    const char* name;
+    Command give;
+    bool fromPseudo3D = false;  // the view before the load
+  };
+  const Row rows[] = {
+      {"F2 Match Statistics", key(Qt::Key_F2)},
+      {"F3 Strategic", key(Qt::Key_F3), true},
+      {"F4 Pseudo-3D", key(Qt::Key_F4)},
+      {"F5 Spielernamen anzeigen", key(Qt::Key_F5)},
+      {"F12 Pause", key(Qt::Key_F12)},
+      {"Ctrl+L Load match", key(Qt::Key_L, Qt::ControlModifier)},
+      {"Ctrl+X Exit", key(Qt::Key_X, Qt::ControlModifier)},
+      {"space", key(Qt::Key_Space)},
+      {"P", key(Qt::Key_P, Qt::ShiftModifier)},
+      {"p", key(Qt::Key_P)},
+      {"r", key(Qt::Key_R)},
+      {"End on the match slider", key(Qt::Key_End)},
+      {"Right on the match slider", key(Qt::Key_Right)},
+      {"a click on the match slider's track", clickNearEnd(&MatchViewer::MatchSlider)},
+      {"a drag of the match slider's thumb",
+       [](MatchViewer& v) {
+         forms::Slider& s = *v.MatchSlider;
+         const QPoint from(10 + (s.width() - 20) * (s.value() - s.minimum()) / (s.maximum() - s.minimum()),
+                           s.height() / 2);
+         QTest::mousePress(&s, Qt::LeftButton, {}, from);
+         QTest::mouseMove(&s, from + QPoint(60, 0));
+         QTest::mouseRelease(&s, Qt::LeftButton, {}, from + QPoint(60, 0));
+       }},
+      {"a click on the speed slider", clickNearEnd(&MatchViewer::sldGameSpeed)},
+      {"a click on the angle slider", clickNearEnd(&MatchViewer::AlphaSlider), true},
+      {"Load match from its menu", fromMenu(&MatchViewer::MenuMatchViewerMenu, entry(&MatchViewer::MenuLoadMatch))},
+      {"Exit from its menu", fromMenu(&MatchViewer::MenuMatchViewerMenu, entry(&MatchViewer::MenuExit))},
+      {"Match Statistics from its menu", fromMenu(&MatchViewer::MenuViewMenu, entry(&MatchViewer::MenuViewStats))},
+      {"Strategic from its menu", fromMenu(&MatchViewer::MenuViewMenu, entry(&MatchViewer::MenuViewStrategic)), true},
+      {"Pseudo-3D from its menu", fromMenu(&MatchViewer::MenuViewMenu, entry(&MatchViewer::MenuViewPseudo3D))},
+      {"Spielernamen anzeigen from its menu",
+       fromMenu(&MatchViewer::MenuViewMenu, entry(&MatchViewer::MenuViewPlayerNames))},
+      {"Pause from its menu", fromMenu(&MatchViewer::MenuNavigationMenu, entry(&MatchViewer::MenuPauseMatch))},
+      {"Start of match from its menu", fromMenu(&MatchViewer::MenuNavigationMenu, navigationPoint(0))},
+      {"a goal from its menu", fromMenu(&MatchViewer::MenuNavigationMenu, navigationPoint(2))},
+      {"Info from its menu", fromMenu(&MatchViewer::MenuHelpMenu, entry(&MatchViewer::MenuInfo))},
+      {"the close box", [](MatchViewer& v) { v.close(); }},
+  };
+  const auto statsShown = [] {
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget* w) { return w->objectName() == "MatchStats" && w->isVisible(); });
+  };
+  for (const bool closing : {false, true})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (closing ? ", while the window closes" : ", while a match loads"));
+      forms::ModalDriver driver;  // a modal window that opens is closed at once and counted
+      MatchViewer v;
+      const auto state = [&] {
+        return std::make_tuple(v.FormRecording ? v.FormRecording->CurrentAbsTickNo() : -1, v.PauseEnabled->value(),
+                               v.MenuPauseMatch->checked(), v.MenuViewPseudo3D->checked(),
+                               v.MenuViewPlayerNames->checked(), statsShown(), v.GameTick.enabled(), v.isLoaded(),
+                               v.sldGameSpeed->value(), v.AlphaSlider->value(), dialogs.requests().size(),
+                               driver.unexpected().size());
+      };
+      v.SetRecordingFile(match);
+      v.showModeless();
+      ASSERT_TRUE(v.FormRecording);
+      (row.fromPseudo3D ? v.MenuViewPseudo3D : v.MenuViewStrategic)->trigger();
+      v.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+      v.MatchSlider->setFocus();
+      v.FormRecording->FindTickScene(3);
+      v.ScreenUpdate();
+      const auto before = v.FormRecording;
+      const std::size_t asked = dialogs.requests().size();
+      boxes.clear();
+      bool given = false;
+      QObject::connect(v.ProgressBar, &QProgressBar::valueChanged, &v, [&](int value) {
+        if (given || value == 0) return;
+        given = true;
+        // Given while the progress display lets events through.
+        QTimer::singleShot(0, &v, [&] {
+          EXPECT_TRUE(v.busy());
+          const auto was = state();
+          row.give(v);
+          EXPECT_EQ(state(), was) << "nothing ran";
+          if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+        });
+      });
+      if (closing) {
+        v.unload();
+      } else {
+        dialogs.queuePath(match);
+        v.MenuLoadMatch->trigger();
+      }
+      EXPECT_TRUE(given);
+      EXPECT_FALSE(v.busy());
+      EXPECT_EQ(dialogs.requests().size(), asked + (closing ? 0 : 1)) << "only the load itself asked";
+      EXPECT_TRUE(driver.unexpected().empty());
+      EXPECT_FALSE(statsShown());
+      EXPECT_TRUE(boxes.shown().empty());
+      if (closing || std::string_view(row.name) == "the close box") {
+        EXPECT_FALSE(v.isLoaded()) << "the window closed once the load or unload had ended";
+        EXPECT_FALSE(v.FormRecording);
+        EXPECT_FALSE(v.GameTick.enabled());
+      } else {
+        EXPECT_TRUE(v.isLoaded());
+        EXPECT_NE(v.FormRecording, before) << "the new match is loaded";
+        EXPECT_EQ(lookOf(v), (Look{true, match, true, "Anstoß!", true, true, false}));
+        EXPECT_EQ(v.PauseEnabled->value(), 0);
+        EXPECT_EQ(v.MenuViewPseudo3D->checked(), row.fromPseudo3D);
+      }
+      v.unload();
+      // Shown again, the window loads and stays: nothing of the case is left over.
+      v.SetRecordingFile(match);
+      v.showModeless();
+      EXPECT_TRUE(v.isLoaded() && v.FormRecording);
+      v.unload();
+    }
 }
 
 TEST_F(LoadMatch, ClosingUnloadsTheMatchWithTheProgressDisplay) {

@@ -215,6 +215,9 @@ void MatchViewer::connectHandlers() {
   MenuPauseMatch->Click.connect([this] { MenuPauseMatch_Click(); });
   MatchSlider->Scroll.connect([this] { MatchSlider_Scroll(); });
   MatchSlider->Change.connect([this] { MatchSlider_Change(); });
+  // The thumb held from its press to its release: the ticks between two moves of the pointer leave it there.
+  QObject::connect(MatchSlider, &QAbstractSlider::sliderPressed, this, [this] { SliderScrolling = true; });
+  QObject::connect(MatchSlider, &QAbstractSlider::sliderReleased, this, [this] { SliderScrolling = false; });
   NavPointMenu->Click.connect([this](int index) { NavPointMenu_Click(index); });
   MenuView->Click.connect([this] { MenuView_Click(); });
   MenuViewStats->Click.connect([this] { MenuViewStats_Click(); });

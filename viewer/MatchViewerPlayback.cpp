@@ -62,14 +62,15 @@ void MatchViewer::MenuPauseMatch_Click() {
   formKeyPress(space);
 }
 
-// The program's own updates move the thumb during a drag too: they never seek.
+// Every step of a drag seeks, also while the thumb is held; the program's own updates never seek. A box that
+// opens during the seek may end the drag.
 void MatchViewer::MatchSlider_Scroll() {
-  if (SliderScrolling || SliderUpdating) return;
-  rt::FlagScope scrolling(SliderScrolling);
-  if (!FormRecording) return;
+  if (SliderUpdating || !FormRecording) return;
+  SliderScrolling = true;
   const std::int32_t tick = MatchSlider->value();
-  seekTo(tick);
   scrollSeekTick_ = tick;
+  seekTo(tick);
+  SliderScrolling = MatchSlider->isSliderDown();
 }
 
 // A key, a click or the end of a drag raises Scroll before Change: the Change of a tick that Scroll has just

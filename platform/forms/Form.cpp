@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -148,6 +149,10 @@ bool Form::event(QEvent* e) {
     if (loaded_) guarded([this] { formResize(); });
   }
   if (e->type() == QEvent::WindowActivate && loaded_) guarded([this] { formActivate(); });
+  // A modal window takes the pointer: the release that ends a drag on a slider of this window never comes.
+  if (e->type() == QEvent::WindowBlocked)
+    for (QAbstractSlider* slider : findChildren<QAbstractSlider*>())
+      if (slider->isSliderDown()) slider->setSliderDown(false);
   return QMainWindow::event(e);
 }
 

@@ -144,6 +144,34 @@ TEST(Form, ABusyWindowTakesNoCommandButItsBoxesDo) {
   form.unload();
 }
 
+// The platform gives the release of a mouse button held when a modal window opens to that window.
+TEST(Form, AModalWindowEndsADragUnderWay) {
+  LoggingForm form;
+  auto* slider = new QSlider(Qt::Horizontal, &form.client());
+  slider->setGeometry(0, 80, 200, 20);
+  int released = 0;
+  QObject::connect(slider, &QSlider::sliderReleased, [&] { ++released; });
+  form.showModeless();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::mousePress(slider, Qt::LeftButton, {}, testing_support::thumbOf(*slider).center());
+  QTest::mouseMove(slider, QPoint(100, 10));
+  const int value = slider->value();
+  ASSERT_GT(value, 0);
+  forms::ModalDriver driver;
+  QDialog box(&form);
+  box.setObjectName("box");
+  driver.when("box", [&](QWidget&) {
+    EXPECT_FALSE(slider->isSliderDown());
+    box.accept();
+  });
+  forms::execModal(box);
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(100, 10));  // too late: nothing more happens
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(slider->value(), value) << "where the drag had brought it";
+  form.unload();
+}
+
 TEST(Form, NoModelessWindowWhileAModalOneIsShown) {
   LoggingForm modal;
   LoggingForm modeless;

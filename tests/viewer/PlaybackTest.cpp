@@ -3,6 +3,8 @@
 #include <QTest>
 #include <tuple>
 
+#include "Screenshot.h"
+#include "SliderThumb.h"
 #include "Speed.h"
 #include "ViewerTestSupport.h"
 #include "forms/ModalDriver.h"
@@ -10,6 +12,7 @@
 
 using viewer_fixtures::PlayerAt;
 using viewer_fixtures::ScenePlan;
+using testing_support::thumbOf;
 
 TEST(GameSpeed, TheSpeedTable) {
   struct Row {
@@ -219,6 +222,105 @@ TEST_F(Playback, ADragSeeksAsItMoves) {
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the cursor follows the drag";
   EXPECT_EQ(cursor(), s.value());
   EXPECT_FALSE(viewer.SliderScrolling);
+}
+
+// At x 16 the ticks come faster than a hand moves: a thumb held still stays under the pointer while caption,
+// commentary and drawing go on, through many ticks, until it is released; then it follows the match again.
+TEST_F(Playback, AHeldThumbStaysUnderThePointer) {
+  std::vector<ScenePlan> plan;
+  for (std::int16_t minute = 1; minute <= 60; ++minute) plan.push_back(scene(MatchEventType::ThrowIn, 0, 0, minute));
+  plan.front().opening = MatchEventType::KickOff;
+  show(plan);
+  forms::Slider& s = *viewer.MatchSlider;
+  viewer.sldGameSpeed->setFocus();
+  QTest::keyClick(viewer.sldGameSpeed, Qt::Key_End);
+  ASSERT_EQ(viewer.lblGameSpeed->caption(), "x 16");
+  ASSERT_EQ(s.maximum(), 120);
+
+  const QPoint grip = thumbOf(s).center();
+  QTest::mousePress(&s, Qt::LeftButton, {}, grip);
+  ASSERT_TRUE(s.isSliderDown());
+  QPoint held = grip;
+  for (int step = 1; step <= 10 && s.value() < 40; ++step) {
+    held = grip + QPoint(step * (s.width() / 3) / 10, 0);
+    QTest::mouseMove(&s, held);
+  }
+  const int value = s.value();
+  ASSERT_GT(value, 30) << "the drag sought";
+  ASSERT_EQ(cursor(), value);
+  const QString caption = viewer.windowTitle();
+  ASSERT_TRUE(viewer.GameTick.enabled());
+  // Several ticks with the pointer held still.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor() >= value + 16; }, 10000));
+  EXPECT_EQ(s.value(), value) << "the thumb stayed";
+  EXPECT_EQ(s.sliderPosition(), value);
+  EXPECT_TRUE(thumbOf(s).contains(held)) << "under the pointer";
+  EXPECT_NE(viewer.windowTitle(), caption) << "the minute went on";
+  EXPECT_TRUE(viewer.SliderScrolling);
+  testing_support::screenshot(viewer, "viewer-thumb-held");
+
+  QTest::mouseRelease(&s, Qt::LeftButton, {}, held);
+  EXPECT_FALSE(viewer.SliderScrolling);
+  const std::int32_t released = cursor();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor() > released + 2; }, 10000));
+  viewer.PauseEnabled->value(1);
+  EXPECT_EQ(s.value(), cursor()) << "released, it follows the match";
+}
+
+// A box opens while the user holds the thumb, the half-time box of a tick or the error box of a seek the drag
+// made: the box takes the pointer, so the drag ends there, with no second seek; once the box is closed the
+// thumb follows the match again.
+TEST_F(Playback, ABoxThatOpensDuringADragEndsIt) {
+  struct Row {
+    const char* name;
+    int halfTime;     // the scene that half time opens, or 0
+    int brokenFrom;   // the first scene that cannot be drawn, or 0
+    int dragTo;       // the thumb's value the drag heads for
+    bool playing;
+  };
+  const Row rows[] = {
+      {"the half-time box of a tick", 30, 0, 50, true},
+      {"the error box of a seek", 0, 40, 100, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<ScenePlan> plan;
+    for (std::int16_t minute = 1; minute <= 60; ++minute) plan.push_back(scene(MatchEventType::ThrowIn, 0, 0, minute));
+    plan.front().opening = MatchEventType::KickOff;
+    if (row.halfTime) plan[row.halfTime].opening = MatchEventType::FirstHalfOver;
+    for (std::size_t k = row.brokenFrom; row.brokenFrom && k < plan.size(); ++k)
+      plan[k].squads[1].push_back({"99", 50, 50, 0, 0, false, false});  // on the pitch, unknown to the recording
+    show(plan);
+    forms::QtMessageBox onScreen;
+    forms::ScopedMessageBoxService onScreenScope{onScreen};
+    forms::ModalDriver driver;
+    int shown = 0;
+    bool heldUnderTheBox = true;
+    driver.when("QMessageBox", [&](QWidget& box) {
+      ++shown;
+      heldUnderTheBox = viewer.SliderScrolling || viewer.MatchSlider->isSliderDown();
+      QTest::keyClick(&box, Qt::Key_Return);
+    });
+    forms::Slider& s = *viewer.MatchSlider;
+    viewer.sldGameSpeed->setFocus();
+    QTest::keyClick(viewer.sldGameSpeed, Qt::Key_End);
+    if (!row.playing) viewer.PauseEnabled->value(1);
+    QTest::mousePress(&s, Qt::LeftButton, {}, thumbOf(s).center());
+    QPoint held;
+    for (int step = 1; step <= 40 && s.isSliderDown() && s.value() < row.dragTo; ++step) {
+      held = thumbOf(s).center() + QPoint(5, 0);
+      QTest::mouseMove(&s, held);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1 && (!row.playing || cursor() > 64); }, 10000));
+    EXPECT_EQ(shown, 1) << "one box, no second seek";
+    EXPECT_FALSE(heldUnderTheBox);
+    EXPECT_FALSE(viewer.SliderScrolling);
+    viewer.PauseEnabled->value(1);
+    EXPECT_EQ(s.value(), cursor()) << "it follows the match";
+    QTest::mouseRelease(&s, Qt::LeftButton, {}, held);
+    EXPECT_TRUE(driver.unexpected().empty());
+    viewer.unload();
+  }
 }
 
 // Every tick after the first scene's fails to draw, so each seek onto one shows exactly one box: the boxes

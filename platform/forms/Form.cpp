@@ -1,7 +1,6 @@
 #include "Form.h"
 
 #include <QAbstractSlider>
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -198,11 +197,12 @@ bool Form::pressButtonFor(const QKeyEvent& key, QWidget& target) {
   return true;
 }
 
-// The window, a control on it, one of its menus (which open as windows of their own) or an entry of them.
+// The window, a control on it, one of its menus (which open as windows of their own), or a menu entry or shortcut
+// of one of them.
 bool Form::addresses(QObject& target) const {
   QObject* object = &target;
-  if (auto* action = qobject_cast<QAction*>(object)) object = action->parent();
-  QWidget* widget = qobject_cast<QWidget*>(object);
+  while (object && !object->isWidgetType()) object = object->parent();
+  auto* widget = static_cast<QWidget*>(object);
   while (widget && widget->window() != this && widget->window()->windowType() == Qt::Popup)
     widget = widget->window()->parentWidget();
   return widget && widget->window() == this;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,8 @@ TEST(Form, ABusyWindowTakesNoCommandButItsBoxesDo) {
   QAction* entry = menu->addAction("Neu", QKeySequence("Ctrl+N"));
   int chosen = 0;
   QObject::connect(entry, &QAction::triggered, [&] { ++chosen; });
+  QShortcut shortcut(QKeySequence("Ctrl+K"), &form);
+  QObject::connect(&shortcut, &QShortcut::activated, [&] { ++chosen; });
   auto* button = new QPushButton("Los", &form.client());
   button->move(0, 40);
   int clicked = 0;
@@ -123,6 +126,7 @@ TEST(Form, ABusyWindowTakesNoCommandButItsBoxesDo) {
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(150, 10));
     QTest::keyClicks(form.edit, "ab");
     QTest::keyClick(form.edit, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(form.edit, Qt::Key_K, Qt::ControlModifier);
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(form.menuBar(), Qt::LeftButton, {}, form.menuBar()->actionGeometry(menu->menuAction()).center());
     EXPECT_FALSE(menu->isVisible());
@@ -139,8 +143,9 @@ TEST(Form, ABusyWindowTakesNoCommandButItsBoxesDo) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClicks(form.edit, "ab");
   QTest::keyClick(form.edit, Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(form.edit, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(form.edit->text(), "ab");
-  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(chosen, 2);
   form.unload();
 }
 

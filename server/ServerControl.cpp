@@ -15,22 +15,9 @@ void ServerControl::clearFault() {
   releases_ = 0;
 }
 
-std::optional<Fault> ServerControl::takeFault(std::string_view script) {
-  std::lock_guard lock(mutex_);
-  if (!fault_.appliesTo(script)) return std::nullopt;
-  Fault taken = fault_;
-  if (fault_.requests > 0 && --fault_.requests == 0) fault_ = Fault{};
-  return taken;
-}
-
 void ServerControl::setSessionIdleTime(std::chrono::milliseconds idleTime) {
   std::lock_guard lock(mutex_);
   sessionIdleTime_ = idleTime;
-}
-
-std::chrono::milliseconds ServerControl::sessionIdleTime() const {
-  std::lock_guard lock(mutex_);
-  return sessionIdleTime_;
 }
 
 void ServerControl::expireSessions() {
@@ -38,9 +25,27 @@ void ServerControl::expireSessions() {
   expireSessions_ = true;
 }
 
-bool ServerControl::takeSessionExpiry() {
+ServerControl::Decision ServerControl::decide(std::string request, std::string_view script) {
+  std::unique_lock lock(mutex_);
+  if (const std::function<void()> hook = decisionHook_) {
+    lock.unlock();
+    hook();
+    lock.lock();
+  }
+  Decision decision;
+  decision.expireSessions = std::exchange(expireSessions_, false);
+  decision.sessionIdleTime = sessionIdleTime_;
+  if (!script.empty() && fault_.appliesTo(script)) {
+    decision.fault = fault_;
+    if (fault_.requests > 0 && --fault_.requests == 0) fault_ = Fault{};
+  }
+  if (keepRequests_) requests_.push_back(std::move(request));
+  return decision;
+}
+
+void ServerControl::setDecisionHook(std::function<void()> hook) {
   std::lock_guard lock(mutex_);
-  return std::exchange(expireSessions_, false);
+  decisionHook_ = std::move(hook);
 }
 
 void ServerControl::addReleases(int count) {
@@ -53,12 +58,6 @@ bool ServerControl::takeRelease() {
   if (releases_ == 0) return false;
   --releases_;
   return true;
-}
-
-void ServerControl::recordRequest(std::string request) {
-  if (!keepRequests_) return;
-  std::lock_guard lock(mutex_);
-  requests_.push_back(std::move(request));
 }
 
 std::vector<std::string> ServerControl::requests() const {

@@ -82,20 +82,37 @@ std::string ServerCore::scriptOf(const std::string& path) const {
   return {};
 }
 
-DeliveryPlan ServerCore::answer(std::string_view received, const ParsedRequest& parsed) {
-  control_->recordRequest(std::string(received));
-  if (control_->takeSessionExpiry()) sessions_.clear();
-  if (parsed.status == RequestStatus::TooLarge) return plainError(413);
-  if (parsed.status == RequestStatus::Unsupported) return plainError(501);
-  if (parsed.status != RequestStatus::Complete) return plainError(400);
-  const HttpRequest& request = parsed.request;
-  const std::string script = scriptOf(request.path);
-  if (script.empty()) return plainError(404);
-  if (request.method != "GET" && request.method != "POST") return plainError(405);
-  const auto parameters = parametersOf(request);
-  if (!parameters) return plainError(400);
+// A request for a script, or the status it is refused with before any script.
+struct ServerCore::Admission {
+  Admission(int status) : refusal(status) {}
+  Admission(std::string name, std::vector<FormField> fields) : script(std::move(name)), parameters(std::move(fields)) {}
 
-  const Fault fault = control_->takeFault(script).value_or(Fault{});
+  int refusal = 0;
+  std::string script;
+  std::vector<FormField> parameters;
+};
+
+ServerCore::Admission ServerCore::admit(const ParsedRequest& parsed) const {
+  if (parsed.status == RequestStatus::TooLarge) return 413;
+  if (parsed.status == RequestStatus::Unsupported) return 501;
+  if (parsed.status != RequestStatus::Complete) return 400;
+  const HttpRequest& request = parsed.request;
+  std::string script = scriptOf(request.path);
+  if (script.empty()) return 404;
+  if (request.method != "GET" && request.method != "POST") return 405;
+  auto parameters = parametersOf(request);
+  if (!parameters) return 400;
+  return {std::move(script), std::move(*parameters)};
+}
+
+DeliveryPlan ServerCore::answer(std::string_view received, const ParsedRequest& parsed) {
+  const Admission admission = admit(parsed);
+  const ServerControl::Decision decision = control_->decide(std::string(received), admission.script);
+  if (decision.expireSessions) sessions_.clear();
+  if (admission.refusal != 0) return plainError(admission.refusal);
+
+  const std::string& script = admission.script;
+  const Fault& fault = decision.fault;
   std::string answer;
   switch (fault.kind) {
     case Fault::Kind::NotFound: answer = httpAnswer(404, errorPage(404)); break;
@@ -107,7 +124,7 @@ DeliveryPlan ServerCore::answer(std::string_view received, const ParsedRequest& 
     case Fault::Kind::CloseWithoutAnswer:
     case Fault::Kind::Endless: break;
     default: {
-      const std::string body = scripts_->run(script, *parameters, control_->sessionIdleTime());
+      const std::string body = scripts_->run(script, admission.parameters, decision.sessionIdleTime);
       answer = httpAnswer(200, rt::toCp1252(body),
                           fault.kind == Fault::Kind::KeepAlive ? Closing::KeepAlive : Closing::Close);
     }

@@ -50,7 +50,10 @@ class ServerCore : public QObject {
   void wakeReleased();
 
  private:
+  struct Admission;
+
   std::string scriptOf(const std::string& path) const;
+  Admission admit(const ParsedRequest& parsed) const;
 
   ServerOptions options_;
   std::shared_ptr<ServerControl> control_;

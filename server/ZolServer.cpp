@@ -86,4 +86,6 @@ std::vector<std::string> ZolServer::receivedRequests() const { return control_->
 
 void ZolServer::clearReceivedRequests() { control_->clearRequests(); }
 
+void ZolServer::setDecisionHook(std::function<void()> hook) { control_->setDecisionHook(std::move(hook)); }
+
 }  // namespace zolserver

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,13 @@ class ZolServer {
   // Every session given out so far is unknown from the next request on.
   void expireSessions();
 
-  // The requests received so far, bytes as they arrived (secrets included: memory only, never written out).
+  // The requests received so far, bytes as they arrived (secrets included: memory only, never written out). A request
+  // is listed once its fault and sessions are decided: what a test changes after seeing it is for later requests.
   std::vector<std::string> receivedRequests() const;
   void clearReceivedRequests();
+
+  // Runs on the server thread just before each request's fault and sessions are decided (see ServerControl).
+  void setDecisionHook(std::function<void()> hook);
 
  private:
   ServerOptions options_;

@@ -1,6 +1,9 @@
 // Each fault mode shapes the answer as a misbehaving web server would.
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "ServerTestSupport.h"
@@ -29,7 +32,10 @@ class FaultTest : public ServerTest {
     ASSERT_TRUE(normal_.starts_with("HTTP/1.1 200 OK\r\n"));
   }
 
-  std::string request() const { return queryRequest(session_, "SELECT * FROM Team WHERE TeamID=7"); }
+  std::string request() const { return request(session_); }
+  static std::string request(std::string_view session) {
+    return queryRequest(session, "SELECT * FROM Team WHERE TeamID=7");
+  }
   std::size_t headLength() const { return normal_.find("\r\n\r\n") + 4; }
 
   // A connection whose request meets the fault.
@@ -124,6 +130,53 @@ TEST_F(FaultTest, SilenceNeverAnswersButTheServerGoesOn) {
   EXPECT_EQ(silent.received(), "");
   server().stop();
   EXPECT_TRUE(silent.readUntilClosed()) << "stopping the server ends the silence";
+}
+
+// The server decides the fault and the sessions for a request before the test can see it, so a change made as soon
+// as the request is seen is for the next one, even when the server thread is slow to decide.
+TEST_F(FaultTest, AChangeOnceARequestIsSeenIsForTheNextOne) {
+  const std::string timeout = okAnswer("<ERR>Session timeout - please log in again.</ERR>");
+  const std::string denied = okAnswer("<ERR>Access denied</ERR>");
+  Fault deny = fault(Kind::ErrorAnswer);
+  deny.text = "Access denied";
+  struct Row {
+    const char* name;
+    Fault before;
+    std::function<void()> change;
+    std::string first;  // the answer to the request seen before the change; "": none, the connection stays open
+    std::string next;
+  };
+  const Row rows[] = {
+      {"fault cleared", fault(Kind::Silence), [&] { server().clearFault(); }, "", normal_},
+      {"fault set", Fault{}, [&] { server().setFault(deny); }, normal_, denied},
+      {"sessions expired", Fault{}, [&] { server().expireSessions(); }, normal_, timeout},
+      {"idle time shortened", Fault{}, [&] { server().setSessionIdleTime(0ms); }, normal_, timeout},
+  };
+  const auto hold = std::make_shared<std::atomic<bool>>(false);
+  server().setDecisionHook([hold] {
+    if (hold->exchange(false)) std::this_thread::sleep_for(300ms);
+  });
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    server().setFault(Fault{});
+    server().setSessionIdleTime(1h);
+    const std::string session = login();
+    server().setFault(r.before);
+    server().clearReceivedRequests();
+    *hold = true;
+    RawClient first(port());
+    first.send(request(session));
+    waitForRequests(1);
+    r.change();
+    EXPECT_EQ(send(request(session)), r.next);
+    // The server answers on one thread, so an answer to the first request would have been sent by now.
+    if (r.first.empty())
+      EXPECT_TRUE(first.staysOpenFor(200));
+    else
+      EXPECT_TRUE(first.readUntilClosed());
+    EXPECT_EQ(first.received(), r.first);
+  }
+  server().setDecisionHook({});
 }
 
 TEST_F(FaultTest, EndlessAnswerNeverEnds) {

@@ -218,6 +218,12 @@ TEST_F(RefusalTest, BadHttpRequests) {
       {"body too large", "POST /zol/SetSession.php HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n",
        "HTTP/1.1 413 Payload Too Large\r\n"},
   };
+  zolserver::Fault once;
+  once.kind = zolserver::Fault::Kind::ErrorAnswer;
+  once.text = "Access denied";
+  once.requests = 1;
+  server().setFault(once);
+  server().clearReceivedRequests();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const std::string answer = send(r.request);
@@ -225,7 +231,11 @@ TEST_F(RefusalTest, BadHttpRequests) {
     EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos);
     EXPECT_EQ(answer.find("<ACK>"), std::string::npos);
     EXPECT_EQ(answer.find("<ERR>"), std::string::npos);
+    ASSERT_FALSE(server().receivedRequests().empty());
+    EXPECT_EQ(server().receivedRequests().back(), r.request) << "a refused request is kept as sent";
   }
+  EXPECT_EQ(query(s, "SELECT 1"), "<ERR>Access denied</ERR>") << "no refusal used up the counted fault";
+  EXPECT_TRUE(query(s, "SELECT 1").starts_with("<ACK>"));
 }
 
 TEST_F(RefusalTest, ASessionIdentifierNeverShowsInAnAnswer) {

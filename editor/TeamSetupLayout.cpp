@@ -85,8 +85,7 @@ void TeamSetup::designWindow() {
   sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
   sbrStatus->text("Bereit.");
   designMenus();
-  forms::setWidth(*this, kDesignWidth);
-  forms::setHeight(*this, kDesignHeight);
+  forms::setClientSize(*this, kDesignWidth, kDesignHeight);
   connectHandlers();
   designFresh_ = true;
 }

@@ -54,12 +54,8 @@ std::int16_t frmChangePlayerNumber::GetNumber(const ClassSquadSetup& iSquadSetup
   FormPlayer = &iPlayer;
   lblText->caption(replaced(kDesignText, "#0", iPlayer.PlayerName()));
   FillNumberList();
-  if (const QWidget* owner = parentWidget()) {
-    const forms::TwipRect o = forms::geometry(*owner->window());
-    forms::setGeometry(*this, {o.left + (o.width - 5040) / 2, o.top + (o.height - 1290) / 2, 5040, 1290});
-  } else {
-    forms::setGeometry(*this, {forms::left(*this), forms::top(*this), 5040, 1290});
-  }
+  forms::setClientSize(*this, 5040, 1290);
+  if (parentWidget()) forms::centreOnOwner(*this);
   showModal();
   return FormChosenNumber;
 }

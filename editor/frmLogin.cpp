@@ -79,7 +79,7 @@ std::string frmLogin::Login(std::optional<tactics::DatabaseKind>& iDB, const std
 }
 
 frmLogin::frmLogin(zol::clsZolConnection connection)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+    : OwnerCentred(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       connection_(std::move(connection)) {
   setObjectName(QStringLiteral("frmLogin"));

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "DatabaseKind.h"
+#include "forms/OwnerCentred.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmLogin : public QDialog {
+class frmLogin : public forms::OwnerCentred<QDialog> {
  public:
   // The user name the login succeeded with (also recorded as the logged-in user's); "" when the user
   // cancelled or the dialog failed, which the error box then reported. On success iDB holds the logged-in

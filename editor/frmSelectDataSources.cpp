@@ -94,8 +94,7 @@ frmSelectDataSources::frmSelectDataSources(QWidget* owner) : forms::Form(owner) 
   btnOK = button(c, "btnOK", "OK", {3240, 2760, 855, 375});
   defaultButton(btnOK);
   cancelButton(btnCancel);
-  forms::setWidth(*this, 4305);
-  forms::setHeight(*this, 3195);
+  forms::setClientSize(*this, 4305, 3195);
   btnOK->Click.connect([this] { btnOK_Click(); });
   lstInetConfigs->DblClick.connect([this] { btnOK_Click(); });
   btnCancel->Click.connect([this] { btnCancel_Click(); });
@@ -174,7 +173,7 @@ void frmSelectDataSources::formLoad() {
     rt::raise(rt::ObjectErrorBase + 2009, "frmSelectDataSource", "Form mustbe called via the SelectDataSources() method!");
 }
 
-// The size is fixed once the window has taken it with its frame.
+// The user cannot resize the dialog: it keeps the size it was shown in.
 void frmSelectDataSources::formResize() { setFixedSize(size()); }
 
 void frmSelectDataSources::formUnload() { CalledViaSelectDataSources = false; }

@@ -50,8 +50,7 @@ frmSetupMaint::frmSetupMaint() : MenuTeam(QStringLiteral("&Team")) {
   keyPreview(true);
   designControls();
   connectHandlers();
-  forms::setWidth(*this, 4680);
-  forms::setHeight(*this, 3450);
+  forms::setClientSize(*this, 4680, 3450);
 }
 
 frmSetupMaint::~frmSetupMaint() = default;

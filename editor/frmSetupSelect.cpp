@@ -1,8 +1,5 @@
 #include "frmSetupSelect.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "ShowError.h"
 #include "SetupCollections.h"
 #include "ZolRecord.h"
@@ -21,12 +18,6 @@ using tactics::text;
 namespace {
 
 constexpr const char* kSource = "frmSetupSelect.SelectSetup()";
-
-forms::TwipRect screenArea() {
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  return {forms::toTwips(screen.x()), forms::toTwips(screen.y()), forms::toTwips(screen.width()),
-          forms::toTwips(screen.height())};
-}
 
 }  // namespace
 
@@ -51,7 +42,7 @@ frmSetupSelect::frmSetupSelect(QWidget* owner) : forms::Form(owner) {
   forms::setGeometry(*btnCancel, {3120, 2760, 1335, 375});
   defaultButton(btnOK);
   cancelButton(btnCancel);
-  forms::setGeometry(*this, {0, 0, 4695, 3690});
+  forms::setClientSize(*this, 4695, 3690);
   btnOK->Click.connect([this] { btnOK_Click(); });
   lstSetup->DblClick.connect([this] { btnOK_Click(); });
   btnCancel->Click.connect([this] { btnCancel_Click(); });
@@ -70,7 +61,7 @@ std::int32_t frmSetupSelect::run(const tactics::DatabaseKind& iDB, std::int32_t 
     calledViaSelectSetup_ = true;
     lblTeamName->caption(lblTeamName->caption() + " für " + teamName_ + ":");
     FillSetupList();
-    centreOnOwner();
+    forms::centreOnOwner(*this);
     showModal();
   } catch (...) {
     ShowError("", forms::style::Critical, "Fehler");
@@ -116,13 +107,6 @@ void frmSetupSelect::FillSetupList() {
   }
   btnOK->setEnabled(lstSetup->listCount() > 0);
   if (lstSetup->listCount() > 0) lstSetup->listIndex(0);
-}
-
-void frmSetupSelect::centreOnOwner() {
-  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-  const forms::TwipRect around = owner ? forms::geometry(*owner) : screenArea();
-  forms::setLeft(*this, around.left + (around.width - forms::width(*this)) / 2);
-  forms::setTop(*this, around.top + (around.height - forms::height(*this)) / 2);
 }
 
 void frmSetupSelect::formLoad() {

@@ -36,7 +36,6 @@ class frmSetupSelect : public forms::Form {
   // The team's name from its Team row; 2009 when there is none or the handle is of another kind.
   std::string readTeamName(const tactics::DatabaseKind& iDB, std::int32_t iTeamID);
   void FillSetupList();
-  void centreOnOwner();
   void btnOK_Click();
   void btnCancel_Click();
 

@@ -86,7 +86,9 @@ MatchViewer::MatchViewer()
   designMenus();
   connectHandlers();
   // The designed size is that of the inner area, below the menu bar.
-  forms::setGeometry(*this, {60, 1635, kDesignWidth, kDesignHeight + forms::toTwips(menuBar()->sizeHint().height())});
+  forms::setClientSize(*this, kDesignWidth, kDesignHeight + forms::toTwips(menuBar()->sizeHint().height()));
+  forms::setLeft(*this, 60);
+  forms::setTop(*this, 1635);
   surface_->followSize(true);
   surface_->BackColor(forms::rgb(0, 128, 0));
   surface_->drawing().Cls();

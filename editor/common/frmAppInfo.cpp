@@ -19,7 +19,7 @@ forms::Label* label(QWidget* parent, const char* name, const std::string& captio
 }  // namespace
 
 frmAppInfo::frmAppInfo(const AppInfo& info, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : OwnerCentred(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAppInfo"));
   setWindowTitle(QStringLiteral("Info"));

@@ -4,13 +4,14 @@
 #include <QDialog>
 
 #include "AppInfo.h"
+#include "forms/OwnerCentred.h"
 
 class QPushButton;
 namespace forms {
 class Label;
 }
 
-class frmAppInfo : public QDialog {
+class frmAppInfo : public forms::OwnerCentred<QDialog> {
  public:
   // Centred on owner; show it with forms::execModal.
   frmAppInfo(const AppInfo& info, QWidget* owner);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -45,6 +46,34 @@ bool isCommandInput(const QEvent& e) {
       return true;
     default:
       return false;
+  }
+}
+
+// After these the release that ends a drag on a slider of the window may never come: a modal window takes the
+// pointer, and the X server drops the pointer grab of a window that is unmapped (hidden or minimised) or that the
+// window manager deactivates.
+bool losesPointer(const QEvent& e, const QWidget& window) {
+  switch (e.type()) {
+    case QEvent::WindowBlocked:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+      return true;
+    case QEvent::WindowStateChange:
+      return window.isMinimized();
+    default:
+      return false;
+  }
+}
+
+// Releases every held slider of the window as the lost release would have: the drag ends where it is.
+void endSliderDrags(QWidget& window) {
+  for (QAbstractSlider* slider : window.findChildren<QAbstractSlider*>()) {
+    if (!slider->isSliderDown()) continue;
+    const QPointF at = QRectF(slider->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &release);
+    if (slider->isSliderDown()) slider->setSliderDown(false);  // a slider that takes no mouse release
   }
 }
 
@@ -148,10 +177,7 @@ bool Form::event(QEvent* e) {
     if (loaded_) guarded([this] { formResize(); });
   }
   if (e->type() == QEvent::WindowActivate && loaded_) guarded([this] { formActivate(); });
-  // A modal window takes the pointer: the release that ends a drag on a slider of this window never comes.
-  if (e->type() == QEvent::WindowBlocked)
-    for (QAbstractSlider* slider : findChildren<QAbstractSlider*>())
-      if (slider->isSliderDown()) slider->setSliderDown(false);
+  if (losesPointer(*e, *this)) endSliderDrags(*this);
   return QMainWindow::event(e);
 }
 

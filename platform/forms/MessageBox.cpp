@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "OwnerCentred.h"
 #include "runtime/Error.h"
 
 namespace forms {
@@ -104,7 +105,7 @@ int msgBox(const std::string& text, int style, const std::string& title) {
 }
 
 int QtMessageBox::show(const MessageRequest& request) {
-  QMessageBox box(iconOf(request.style), QString::fromStdString(request.title), plainLines(request.text),
+  OwnerCentred<QMessageBox> box(iconOf(request.style), QString::fromStdString(request.title), plainLines(request.text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);

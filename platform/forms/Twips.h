@@ -1,7 +1,8 @@
 #pragma once
 // Places and sizes in twips (15 to the pixel): kept as set and turned into pixels only when a widget is placed,
 // so that what the code reads back is what it wrote, as long as the widget was not moved or resized otherwise.
-// For a window, left and top are those of its frame and width and height include the frame.
+// For a window, left and top are those of its frame and width and height include the frame; the window is placed
+// by its frame as the window manager tells it (WindowFrame.h).
 
 class QWidget;
 
@@ -32,7 +33,15 @@ void setTop(QWidget& w, double twips);
 void setWidth(QWidget& w, double twips);
 void setHeight(QWidget& w, double twips);
 void setGeometry(QWidget& w, const TwipRect& r);
-// Places a window again by the twips last set, once its frame is known (the frame appears when it is shown).
+// The size of a window's inner area, as a window is designed; the frame goes around it, and the width and height
+// read back include the frame. For a control, its size. The place stays as it reads now.
+void setClientSize(QWidget& w, double width, double height);
+// Centres a window on its owner's window, or on the screen's free area when it has none, frame included; it is
+// centred again whenever it is fitted again, until it is placed otherwise.
+void centreOnOwner(QWidget& window);
+// Places a window again by the twips last set, or centred, as its frame is now known.
 void refitWindow(QWidget& window);
+// The window has its inner place and size as last placed (not moved or resized since) in its normal state.
+bool stillWherePlaced(const QWidget& window);
 
 }  // namespace forms

@@ -82,8 +82,7 @@ TEST_F(ChangePlayerNumber, ListsEveryNumberWithItsWearerAndSelectsThePlayersOwn)
     EXPECT_EQ(list.list(98), "99 (frei)");
     for (int i = 0; i < 99; ++i) EXPECT_EQ(list.itemData(i), i + 1);
     EXPECT_EQ(list.listIndex(), 4);
-    EXPECT_EQ(forms::geometry(d).width, 5040);
-    EXPECT_EQ(forms::geometry(d).height, 1290);
+    EXPECT_EQ(d.size(), QSize(336, 86)) << "the inner area as designed, 5040 x 1290 twips; the frame goes around it";
     const QRect o = owner.frameGeometry();
     const QRect w = d.frameGeometry();
     EXPECT_LE(std::abs(w.center().x() - o.center().x()), 1) << "centred on its owner";

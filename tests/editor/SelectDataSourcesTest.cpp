@@ -125,8 +125,7 @@ TEST_F(SelectDataSources, ListsThePresetsFromTheSettingsBelowNoDatabase) {
     EXPECT_TRUE(d.lblInet->font().bold());
     EXPECT_EQ(d.btnOK->caption(), "OK");
     EXPECT_EQ(d.btnCancel->caption(), "Cancel");
-    EXPECT_EQ(forms::width(d), 4305);
-    EXPECT_EQ(forms::height(d), 3195);
+    EXPECT_EQ(d.size(), QSize(287, 213)) << "the inner area as designed, 4305 x 3195 twips; the frame goes around it";
     for (auto [control, place] : {std::pair<QWidget*, forms::TwipRect>{d.lstInetConfigs, {0, 480, 2055, 2205}},
                                   {d.lstLocalConfigs, {2160, 480, 2055, 2205}},
                                   {d.lblInet, {0, 120, 2055, 255}},

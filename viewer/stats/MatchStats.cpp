@@ -137,7 +137,7 @@ void MatchStats::designControls() {
 
 // Every load shows the window as designed.
 void MatchStats::placeControls() {
-  resize(forms::toPixels(kDesignWidth), forms::toPixels(kDesignHeight));
+  forms::setClientSize(*this, kDesignWidth, kDesignHeight);
   forms::setGeometry(*Label1, {0, 120, 2175, 255});
   forms::setGeometry(*picField, {0, 360, 2175, 3135});
   forms::setGeometry(*fmePlayerStats, {2280, 0, kFrameWidth, 3495});
@@ -182,7 +182,7 @@ void MatchStats::placeColumns() {
   }
   forms::setWidth(*fmePlayerStats, kFrameWidth + moved);
   const double needed = forms::left(*fmePlayerStats) + forms::width(*fmePlayerStats) + kFrameRightMargin;
-  if (moved > 0 && forms::width(client()) < needed) resize(forms::toPixels(needed), height());
+  if (moved > 0 && forms::width(client()) < needed) forms::setClientSize(*this, needed, forms::toTwips(height()));
 }
 
 void MatchStats::attachViewer(QWidget* viewer, forms::MenuItem* statsItem) {
@@ -213,7 +213,8 @@ bool MatchStats::ShowBallPosDistribution(std::shared_ptr<ClassMatchRecording> Re
 void MatchStats::placeBesideViewer() {
   if (!viewer_ || (viewer_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
     return;
-  move(forms::toPixels(forms::left(*viewer_) + forms::width(*viewer_)), forms::toPixels(forms::top(*viewer_)));
+  forms::setLeft(*this, forms::left(*viewer_) + forms::width(*viewer_));
+  forms::setTop(*this, forms::top(*viewer_));
 }
 
 void MatchStats::formLoad() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,9 @@ class X11Frames : public QObject {
   std::unordered_map<xcb_window_t, std::optional<QMargins>> known_;
   // Frames reported while another window waited for its answer, handled afterwards.
   std::vector<xcb_window_t> pending_;
+  // Windows unmapped since they were last mapped: a window manager that lets a window go clears its frame, which
+  // is no frame the window will have when it is shown again.
+  std::unordered_set<xcb_window_t> withdrawn_;
 };
 
 X11Frames*& current() {
@@ -160,7 +164,7 @@ std::optional<QMargins> X11Frames::ask(xcb_window_t window) {
   std::free(xcb_get_input_focus_reply(qt_, xcb_get_input_focus(qt_), nullptr));
   const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(conn_, window, XCB_CW_EVENT_MASK, &mask);
-  if (std::optional<QMargins> frame = told(window)) return frame;  // a window shown before
+  if (std::optional<QMargins> frame = told(window); frame && !frame->isNull()) return frame;  // framed already
   if (!managerAnswers()) return std::nullopt;
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
@@ -231,13 +235,25 @@ void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool&
       if (changed.atom != extents_ || changed.state != XCB_PROPERTY_NEW_VALUE) return;
       if (changed.window == awaited)
         answered = true;
-      else
+      else if (!withdrawn_.contains(changed.window))
         pending_.push_back(changed.window);
       return;
     }
-    case XCB_DESTROY_NOTIFY:
-      known_.erase(reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window);
+    case XCB_UNMAP_NOTIFY:
+      withdrawn_.insert(reinterpret_cast<const xcb_unmap_notify_event_t&>(e).window);
       return;
+    case XCB_MAP_NOTIFY: {
+      // Framed again: as it was told while the window was still unmapped.
+      const xcb_window_t shown = reinterpret_cast<const xcb_map_notify_event_t&>(e).window;
+      if (withdrawn_.erase(shown)) pending_.push_back(shown);
+      return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window;
+      known_.erase(gone);
+      withdrawn_.erase(gone);
+      return;
+    }
     default:
       return;  // errors for windows gone meanwhile, and the rest of the structure events
   }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <tuple>
 
 #include "Screenshot.h"
 #include "SliderThumb.h"
 #include "Speed.h"
 #include "ViewerTestSupport.h"
+#include "WindowFrames.h"
 #include "forms/ModalDriver.h"
 #include "forms/Sound.h"
 
@@ -302,12 +305,16 @@ TEST_F(Playback, ABoxThatOpensDuringADragEndsIt) {
       QTest::keyClick(&box, Qt::Key_Return);
     });
     forms::Slider& s = *viewer.MatchSlider;
+    // As a user's press would; on a display the window shown again must first be told it is active.
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
     viewer.sldGameSpeed->setFocus();
     QTest::keyClick(viewer.sldGameSpeed, Qt::Key_End);
     if (!row.playing) viewer.PauseEnabled->value(1);
     QTest::mousePress(&s, Qt::LeftButton, {}, thumbOf(s).center());
     QPoint held;
-    for (int step = 1; step <= 40 && s.isSliderDown() && s.value() < row.dragTo; ++step) {
+    // Steps of 5 pixels, as many as the slider's width takes to get there.
+    for (int step = 1; step <= s.width() / 5 && s.isSliderDown() && s.value() < row.dragTo; ++step) {
       held = thumbOf(s).center() + QPoint(5, 0);
       QTest::mouseMove(&s, held);
     }
@@ -320,6 +327,58 @@ TEST_F(Playback, ABoxThatOpensDuringADragEndsIt) {
     QTest::mouseRelease(&s, Qt::LeftButton, {}, held);
     EXPECT_TRUE(driver.unexpected().empty());
     viewer.unload();
+  }
+}
+
+// The window is minimised, or another window activated, while the user holds the thumb: the X server drops the
+// pointer grab and the release never comes. The drag ends there, and the next tick moves the thumb again.
+TEST_F(Playback, AHeldThumbFollowsTheMatchAgainOnceItsWindowLostThePointer) {
+  std::vector<ScenePlan> plan;
+  for (std::int16_t minute = 1; minute <= 60; ++minute) plan.push_back(scene(MatchEventType::ThrowIn, 0, 0, minute));
+  plan.front().opening = MatchEventType::KickOff;
+  show(plan);
+  QWidget other;
+  other.setGeometry(700, 500, 120, 90);
+  struct Row {
+    const char* name;
+    std::function<void()> lose;
+    std::function<void()> regain;
+  };
+  const Row rows[] = {
+      {"minimised",
+       [&] {
+         viewer.showMinimized();
+         // Restored only once a window manager has put it away, as a user would.
+         ASSERT_TRUE(QTest::qWaitFor([&] {
+           return viewer.isMinimized() && !(testing_support::framedDisplay() && viewer.windowHandle()->isExposed());
+         }));
+       },
+       [&] { viewer.showNormal(); }},
+      {"another window activated",
+       [&] {
+         other.show();
+         other.activateWindow();
+       },
+       [&] { other.hide(); }},
+  };
+  forms::Slider& s = *viewer.MatchSlider;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTest::mousePress(&s, Qt::LeftButton, {}, thumbOf(s).center());
+    QTest::mouseMove(&s, thumbOf(s).center() + QPoint(s.width() / 5, 0));
+    const int held = s.value();
+    ASSERT_TRUE(viewer.SliderScrolling);
+    ASSERT_EQ(cursor(), held) << "the drag sought";
+    row.lose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.SliderScrolling; }));
+    EXPECT_FALSE(s.isSliderDown());
+    row.regain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.isMinimized(); }));
+    ticks(1);
+    EXPECT_EQ(s.value(), held + 1) << "the next tick moves the thumb";
+    EXPECT_EQ(s.value(), cursor());
   }
 }
 

@@ -1,0 +1,226 @@
+// Windows placed by the frame the window system draws around them: offscreen, and on an X display with a window
+// manager (the same tests, run once more under openbox).
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <functional>
+
+#include "SliderThumb.h"
+#include "WindowFrames.h"
+#include "forms/Form.h"
+#include "forms/MessageBox.h"
+#include "forms/ModalDriver.h"
+#include "forms/OwnerCentred.h"
+#include "forms/Twips.h"
+
+using testing_support::frameShown;
+
+namespace {
+
+// A window whose load handling may place it, as a window that sizes itself to what it loaded does.
+class PlacedForm : public forms::Form {
+ public:
+  std::function<void(PlacedForm&)> onLoad;
+
+ protected:
+  void formLoad() override {
+    if (onLoad) onLoad(*this);
+  }
+};
+
+bool nearlyCentred(const QRect& window, const QRect& around) {
+  return (window.center() - around.center()).manhattanLength() <= 2;
+}
+
+// The frame the window manager says a window has: as a window manager does when its theme changes.
+void sayFrame(const QWidget& window, const QMargins& m) {
+  const QString sides = QStringLiteral("%1,%2,%3,%4").arg(m.left()).arg(m.right()).arg(m.top()).arg(m.bottom());
+  const int status = QProcess::execute("xprop", {"-id", QString::number(window.winId()), "-f", "_NET_FRAME_EXTENTS",
+                                                 "32c", "-set", "_NET_FRAME_EXTENTS", sides});
+  ASSERT_EQ(status, 0);
+}
+
+}  // namespace
+
+// The frame's corner lands where the twips put it, and the window appears in its final size: fitted to its
+// frame before it is first exposed, also when its size was given, frame included, before the frame was known.
+TEST(WindowFrame, AWindowAppearsWithItsFrameWhereItWasPlacedWithoutAJump) {
+  struct Row {
+    const char* name;
+    std::function<void(PlacedForm&)> design;
+    std::function<void(PlacedForm&)> load;
+    QPoint corner;  // the frame's, in pixels
+    QSize inner;    // empty: the outer size below
+    QSize outer;
+  };
+  const Row rows[] = {
+      {"a designed inner size", [](PlacedForm& w) { forms::setClientSize(w, 4680, 3450); forms::setLeft(w, 1500); },
+       [](PlacedForm& w) { forms::setTop(w, 900); }, {100, 60}, {312, 230}, {}},
+      {"an outer size given in code", [](PlacedForm& w) { forms::setGeometry(w, {1500, 900, 6000, 4500}); }, {},
+       {100, 60}, {}, {400, 300}},
+      {"an outer size given while loading", [](PlacedForm& w) { forms::setClientSize(w, 4680, 3450); },
+       [](PlacedForm& w) {
+         forms::setLeft(w, 0);
+         forms::setTop(w, 0);
+         forms::setHeight(w, 9000);
+       },
+       {0, 0}, {}, {0, 600}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing_support::FirstPaints paints;
+    PlacedForm w;
+    row.design(w);
+    w.onLoad = row.load;
+    for (int shown = 1; shown <= 2; ++shown) {
+      SCOPED_TRACE(shown == 1 ? "first show" : "shown again");
+      w.showModeless();
+      ASSERT_TRUE(frameShown(w));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.of(w).isNull(); }));
+      EXPECT_EQ(w.frameGeometry().topLeft(), row.corner);
+      if (!row.inner.isEmpty()) {
+        EXPECT_EQ(w.size(), row.inner);
+      }
+      if (row.outer.width() > 0) {
+        EXPECT_EQ(w.frameGeometry().width(), row.outer.width());
+      }
+      if (row.outer.height() > 0) {
+        EXPECT_EQ(w.frameGeometry().height(), row.outer.height());
+      }
+      EXPECT_EQ(paints.of(w), w.geometry()) << "it appeared as it is now";
+      EXPECT_EQ(forms::left(w), forms::toTwips(row.corner.x()));
+      EXPECT_EQ(forms::width(w), forms::toTwips(w.frameGeometry().width())) << "the width read includes the frame";
+      w.unload();
+    }
+  }
+}
+
+TEST(WindowFrame, DialogsAndBoxesAreCentredOnTheirOwnerByTheirFrame) {
+  PlacedForm owner;
+  forms::setGeometry(owner, {1500, 1200, 9000, 6000});
+  owner.showModeless();
+  ASSERT_TRUE(frameShown(owner));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Row {
+    const char* name;
+    QWidget* parent;
+    QRect around;
+  };
+  const Row rows[] = {{"on its owner", &owner, owner.frameGeometry()}, {"on the screen", nullptr, screen}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    forms::OwnerCentred<QDialog> dialog(row.parent);
+    dialog.setFixedSize(160, 90);
+    forms::ModalDriver driver;
+    QRect seen;
+    driver.when("QDialog", [&](QWidget& d) {
+      EXPECT_TRUE(frameShown(d));
+      seen = d.frameGeometry();
+      static_cast<QDialog&>(d).accept();
+    });
+    forms::execModal(dialog);
+    EXPECT_TRUE(nearlyCentred(seen, row.around)) << seen.x() << "," << seen.y() << " " << seen.width() << "x"
+                                                 << seen.height();
+  }
+  // A box, which Qt sizes to its text, over the active window.
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  forms::QtMessageBox onScreen;
+  forms::ScopedMessageBoxService scope{onScreen};
+  forms::ModalDriver driver;
+  QRect box;
+  driver.when("QMessageBox", [&](QWidget& b) {
+    EXPECT_TRUE(frameShown(b));
+    box = b.frameGeometry();
+    QTest::keyClick(&b, Qt::Key_Return);
+  });
+  forms::msgBox("Die Aufstellung wurde gespeichert.", forms::style::Information, "Fulvanto");
+  EXPECT_TRUE(nearlyCentred(box, owner.frameGeometry()));
+  EXPECT_TRUE(screen.contains(box)) << "a box is kept on the screen";
+  owner.unload();
+}
+
+// A window manager may tell another frame once the window is shown (a theme changed, or it could not say
+// before): the window is fitted to it again, unless it was moved or resized since it was placed.
+TEST(WindowFrame, AFrameToldLaterFitsTheWindowAgainUnlessItWasMoved) {
+  if (!testing_support::framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
+  PlacedForm inner;
+  forms::setClientSize(inner, 4680, 3450);
+  forms::setLeft(inner, 1500);
+  forms::setTop(inner, 900);
+  PlacedForm outer;
+  forms::setGeometry(outer, {1500, 6000, 6000, 4500});
+  PlacedForm moved;
+  forms::setGeometry(moved, {9000, 900, 6000, 4500});
+  for (PlacedForm* w : {&inner, &outer, &moved}) {
+    w->showModeless();
+    ASSERT_TRUE(frameShown(*w));
+  }
+  moved.move(moved.pos() + QPoint(30, 10));  // as the user drags it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return forms::stillWherePlaced(moved) == false; }));
+  const QRect movedBefore = moved.geometry();
+  const QMargins wider(5, 40, 5, 5);
+  for (PlacedForm* w : {&inner, &outer, &moved}) sayFrame(*w, wider);
+  for (PlacedForm* w : {&inner, &outer, &moved})
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms::frameMargins(*w) == wider; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inner.geometry().topLeft() == QPoint(105, 100); }));
+  EXPECT_EQ(inner.size(), QSize(312, 230));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return outer.geometry() == QRect(105, 440, 390, 255); }));
+  EXPECT_EQ(forms::geometry(outer).height, 4500);
+  EXPECT_EQ(moved.geometry(), movedBefore) << "left where the user put it";
+}
+
+// The release that ends a drag on a slider never comes once the window has lost the pointer: the slider is
+// released where the drag brought it, and a late release changes nothing.
+TEST(WindowFrame, AHeldSliderIsReleasedWhenItsWindowLosesThePointer) {
+  struct Row {
+    const char* name;
+    std::function<void(PlacedForm&, QWidget& other)> lose;
+    std::function<void(PlacedForm&)> regain;
+  };
+  const Row rows[] = {
+      {"minimised", [](PlacedForm& w, QWidget&) { w.showMinimized(); },
+       [](PlacedForm& w) { w.showNormal(); }},
+      {"hidden", [](PlacedForm& w, QWidget&) { w.hide(); }, [](PlacedForm& w) { w.show(); }},
+      {"another window activated",
+       [](PlacedForm&, QWidget& other) {
+         other.show();
+         other.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+       },
+       [](PlacedForm&) {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PlacedForm w;
+    forms::setGeometry(w, {1500, 900, 4500, 3000});
+    auto* slider = new QSlider(Qt::Horizontal, &w.client());
+    slider->setGeometry(0, 80, 200, 20);
+    int released = 0;
+    QObject::connect(slider, &QSlider::sliderReleased, [&] { ++released; });
+    QWidget other;
+    other.setGeometry(600, 600, 100, 100);
+    w.showModeless();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mousePress(slider, Qt::LeftButton, {}, testing_support::thumbOf(*slider).center());
+    QTest::mouseMove(slider, QPoint(100, 10));
+    const int value = slider->value();
+    ASSERT_GT(value, 0);
+    row.lose(w, other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->isSliderDown(); }));
+    EXPECT_EQ(released, 1);
+    row.regain(w);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(150, 10));  // too late: nothing more happens
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(slider->value(), value) << "where the drag had brought it";
+    w.unload();
+  }
+}

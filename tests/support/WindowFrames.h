@@ -1,0 +1,56 @@
+#pragma once
+// Windows as the window system shows them, for tests that run offscreen and on an X display with a window manager
+// (the display tests set FV_TEST_WINDOW_MANAGER): waiting until a window's frame is on the screen, and each
+// window's inner area when it was first painted, to tell a window fitted before it appeared from one that jumped.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMap>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+#include "forms/WindowFrame.h"
+
+namespace testing_support {
+
+// A window manager frames the windows on this display.
+inline bool framedDisplay() { return qEnvironmentVariableIsSet("FV_TEST_WINDOW_MANAGER"); }
+
+// Waits until Qt places the window's frame where the window manager told it would be; under a window manager the
+// frame must be a real one.
+inline bool frameShown(const QWidget& window) {
+  return QTest::qWaitFor(
+      [&] {
+        const QMargins told = forms::frameMargins(window);
+        return window.isVisible() && window.frameGeometry() == window.geometry().marginsAdded(told) &&
+               (!framedDisplay() || !told.isNull());
+      },
+      5000);
+}
+
+// Records the inner geometry of every window when it is first painted on the screen after it was last shown.
+class FirstPaints : public QObject {
+ public:
+  FirstPaints() { QCoreApplication::instance()->installEventFilter(this); }
+  ~FirstPaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+  FirstPaints(const FirstPaints&) = delete;
+  FirstPaints& operator=(const FirstPaints&) = delete;
+
+  // The inner geometry the window first appeared with; null when it has not appeared.
+  QRect of(const QWidget& window) const { return painted_.value(&window); }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (e->type() == QEvent::Hide && widget->isWindow()) painted_.remove(widget);
+    if (e->type() == QEvent::Paint && !painted_.contains(widget->window()))
+      painted_.insert(widget->window(), widget->window()->geometry());
+    return false;
+  }
+
+ private:
+  QMap<const QWidget*, QRect> painted_;
+};
+
+}  // namespace testing_support

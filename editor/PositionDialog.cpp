@@ -23,7 +23,7 @@ PositionDialog::PositionDialog(QWidget* owner, const char* name, const char* cap
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(QString::fromUtf8(caption));
   setFont(forms::designFont("MS Sans Serif", 8.25));
-  forms::setClientSize(*this, kWidth, kHeight);
+  forms::setFixedClientSize(*this, kWidth, kHeight);
   btnOK = button(&client(), "btnOK", "OK", 240);
   bntCancel = button(&client(), "bntCancel", "Cancel", 1560);
   btnOK->setDefault(true);
@@ -55,12 +55,9 @@ forms::Label* PositionDialog::headerLabel(const char* caption, double left) cons
 
 void PositionDialog::formLoad() {
   if (!opened_) rt::raise(guard_.number, guard_.source, guard_.description);
-  forms::setClientSize(*this, kWidth, kHeight);
+  forms::setFixedClientSize(*this, kWidth, kHeight);
   forms::setLeft(*this, left_);
   forms::setTop(*this, top_);
 }
-
-// The user cannot resize the dialog: it keeps the size it was shown in.
-void PositionDialog::formResize() { setFixedSize(size()); }
 
 void PositionDialog::formUnload() { opened_ = false; }

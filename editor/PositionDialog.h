@@ -35,7 +35,6 @@ class PositionDialog : public forms::Form {
   forms::Label* headerLabel(const char* caption, double left) const;
 
   void formLoad() override;
-  void formResize() override;
   void formUnload() override;
 
   virtual void btnOK_Click() = 0;

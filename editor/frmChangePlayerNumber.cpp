@@ -54,7 +54,7 @@ std::int16_t frmChangePlayerNumber::GetNumber(const ClassSquadSetup& iSquadSetup
   FormPlayer = &iPlayer;
   lblText->caption(replaced(kDesignText, "#0", iPlayer.PlayerName()));
   FillNumberList();
-  forms::setClientSize(*this, 5040, 1290);
+  forms::setFixedClientSize(*this, 5040, 1290);
   if (parentWidget()) forms::centreOnOwner(*this);
   showModal();
   return FormChosenNumber;
@@ -75,8 +75,6 @@ void frmChangePlayerNumber::formLoad() {
   if (!FormCalledViaGetNumber)
     rt::raise(2009, "frmChangePlayerNumber", "Form must be called via GetNumber() method!");
 }
-
-void frmChangePlayerNumber::formResize() { setFixedSize(size()); }
 
 void frmChangePlayerNumber::formUnload() { FormCalledViaGetNumber = false; }
 

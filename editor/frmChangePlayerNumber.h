@@ -30,7 +30,6 @@ class frmChangePlayerNumber : public forms::Form {
 
  protected:
   void formLoad() override;
-  void formResize() override;
   void formUnload() override;
 
  private:

@@ -94,7 +94,7 @@ frmSelectDataSources::frmSelectDataSources(QWidget* owner) : forms::Form(owner) 
   btnOK = button(c, "btnOK", "OK", {3240, 2760, 855, 375});
   defaultButton(btnOK);
   cancelButton(btnCancel);
-  forms::setClientSize(*this, 4305, 3195);
+  forms::setFixedClientSize(*this, 4305, 3195);
   btnOK->Click.connect([this] { btnOK_Click(); });
   lstInetConfigs->DblClick.connect([this] { btnOK_Click(); });
   btnCancel->Click.connect([this] { btnCancel_Click(); });
@@ -172,9 +172,6 @@ void frmSelectDataSources::formLoad() {
   if (!CalledViaSelectDataSources)
     rt::raise(rt::ObjectErrorBase + 2009, "frmSelectDataSource", "Form mustbe called via the SelectDataSources() method!");
 }
-
-// The user cannot resize the dialog: it keeps the size it was shown in.
-void frmSelectDataSources::formResize() { setFixedSize(size()); }
 
 void frmSelectDataSources::formUnload() { CalledViaSelectDataSources = false; }
 

@@ -37,7 +37,6 @@ class frmSelectDataSources : public forms::Form {
 
  protected:
   void formLoad() override;
-  void formResize() override;
   void formUnload() override;
 
  private:

@@ -123,8 +123,10 @@ void placeCentred(QWidget& w) {
   const QWidget* owner = w.parentWidget() ? w.parentWidget()->window() : nullptr;
   const TwipRect around = owner ? readBack(*owner) : screenArea(w);
   const TwipRect outer = readBack(w);
-  Placement p = current(w);
-  if (!w.property(kStored).isValid()) p = {{0, 0, toTwips(w.width()), toTwips(w.height())}, kInnerWidth | kInnerHeight};
+  // A dialog Qt has sized keeps its inner size.
+  Placement p = w.property(kStored).isValid()
+                    ? current(w)
+                    : Placement{{0, 0, toTwips(w.width()), toTwips(w.height())}, kInnerWidth | kInnerHeight};
   // Kept on the screen where it fits, as the window system keeps a dialog there.
   const TwipRect screen = screenArea(w);
   p.r.left = std::clamp(around.left + (around.width - outer.width) / 2, screen.left,
@@ -160,6 +162,11 @@ void setClientSize(QWidget& w, double width, double height) {
   p.r.height = height;
   p.inner = w.isWindow() ? kInnerWidth | kInnerHeight : 0;
   place(w, p);
+}
+
+void setFixedClientSize(QWidget& window, double width, double height) {
+  setClientSize(window, width, height);
+  window.setFixedSize(window.size());
 }
 
 void centreOnOwner(QWidget& window) {

@@ -11,12 +11,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
-#include <vector>
 
 #include "Twips.h"
 
@@ -26,8 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a window about to be shown waits for the window manager's answer; openbox answers in a millisecond.
-constexpr std::chrono::milliseconds kAnswerTime{250};
+// How long a window about to be shown waits for the window manager's answer; openbox answers in a millisecond, a
+// busy machine may take a good part of a second.
+constexpr std::chrono::milliseconds kAnswerTime{1000};
 // Wider is no frame but a confused window manager.
 constexpr std::uint32_t kWidestSide = 1024;
 
@@ -66,17 +66,35 @@ class X11Frames : public QObject {
   std::optional<QMargins> frameOf(QWidget& window);
 
  private:
+  // What is known of a window asked about.
+  struct Watched {
+    // As the window manager told it; nothing when it did not answer.
+    std::optional<QMargins> frame;
+    // The window manager is framing the window (first shown, or shown again) and has not mapped it yet: the frame
+    // it tells until then fits the window again whatever Qt says of its place meanwhile, which changes while the
+    // window is framed.
+    bool framing = false;
+    // Unmapped since last mapped: a window manager that lets a window go clears its frame, which is no frame
+    // the window will have when it is shown again.
+    bool withdrawn = false;
+  };
+  // A window whose frame may have changed, and whether the window manager was framing it then.
+  struct Report {
+    xcb_window_t window;
+    bool framing;
+  };
+
   X11Frames(xcb_connection_t* own, xcb_connection_t* qt, xcb_window_t root);
 
   xcb_atom_t atom(const char* name) const;
-  std::optional<QMargins> ask(xcb_window_t window);
+  std::optional<QMargins> ask(xcb_window_t window, bool& asked);
   bool managerAnswers() const;
   xcb_window_t checkWindow(xcb_window_t of) const;
   bool waitForAnswer(xcb_window_t window);
   std::optional<QMargins> told(xcb_window_t window) const;
   void handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered);
   void drain();
-  void reported(xcb_window_t window);
+  void reported(const Report& report);
 
   xcb_connection_t* const conn_;
   xcb_connection_t* const qt_;
@@ -86,13 +104,11 @@ class X11Frames : public QObject {
   const xcb_atom_t supported_;
   const xcb_atom_t check_;
   QSocketNotifier* notifier_;
-  // What the window manager told of each window asked about: nothing when it did not answer.
-  std::unordered_map<xcb_window_t, std::optional<QMargins>> known_;
-  // Frames reported while another window waited for its answer, handled afterwards.
-  std::vector<xcb_window_t> pending_;
-  // Windows unmapped since they were last mapped: a window manager that lets a window go clears its frame, which
-  // is no frame the window will have when it is shown again.
-  std::unordered_set<xcb_window_t> withdrawn_;
+  std::unordered_map<xcb_window_t, Watched> watched_;
+  // Looked at once the events at hand are handled, in turn.
+  std::deque<Report> pending_;
+  // The window manager has answered every request in time.
+  bool prompt_ = true;
 };
 
 X11Frames*& current() {
@@ -146,26 +162,29 @@ xcb_atom_t X11Frames::atom(const char* name) const {
       xcb_intern_atom_reply(conn_, xcb_intern_atom(conn_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
                             nullptr),
       &std::free);
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 std::optional<QMargins> X11Frames::frameOf(QWidget& window) {
   const auto id = static_cast<xcb_window_t>(window.winId());
-  if (const auto known = known_.find(id); known != known_.end()) return known->second;
-  const std::optional<QMargins> frame = ask(id);
-  known_[id] = frame;
+  if (const auto known = watched_.find(id); known != watched_.end()) return known->second.frame;
+  bool asked = false;
+  const std::optional<QMargins> frame = ask(id, asked);
+  watched_[id] = {frame, asked, false};
   // Events read meanwhile wake no socket notifier.
   QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
   return frame;
 }
 
-std::optional<QMargins> X11Frames::ask(xcb_window_t window) {
+// Whether the window manager was asked: not for a window it framed already.
+std::optional<QMargins> X11Frames::ask(xcb_window_t window, bool& asked) {
   // Qt's connection has made the window; it must exist on the server before this connection names it.
   std::free(xcb_get_input_focus_reply(qt_, xcb_get_input_focus(qt_), nullptr));
   const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(conn_, window, XCB_CW_EVENT_MASK, &mask);
   if (std::optional<QMargins> frame = told(window); frame && !frame->isNull()) return frame;  // framed already
   if (!managerAnswers()) return std::nullopt;
+  asked = true;
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
@@ -174,7 +193,11 @@ std::optional<QMargins> X11Frames::ask(xcb_window_t window) {
   xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(conn_);
-  if (!waitForAnswer(window)) return std::nullopt;
+  // A window manager that once kept a window waiting is not waited for again: its answers come as reports.
+  if (!prompt_ || !waitForAnswer(window)) {
+    prompt_ = false;
+    return std::nullopt;
+  }
   return told(window);
 }
 
@@ -233,27 +256,33 @@ void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool&
     case XCB_PROPERTY_NOTIFY: {
       const auto& changed = reinterpret_cast<const xcb_property_notify_event_t&>(e);
       if (changed.atom != extents_ || changed.state != XCB_PROPERTY_NEW_VALUE) return;
-      if (changed.window == awaited)
+      if (changed.window == awaited) {
         answered = true;
-      else if (!withdrawn_.contains(changed.window))
-        pending_.push_back(changed.window);
+        return;
+      }
+      const auto w = watched_.find(changed.window);
+      if (w != watched_.end() && !w->second.withdrawn) pending_.push_back({changed.window, w->second.framing});
       return;
     }
-    case XCB_UNMAP_NOTIFY:
-      withdrawn_.insert(reinterpret_cast<const xcb_unmap_notify_event_t&>(e).window);
+    case XCB_UNMAP_NOTIFY: {
+      const auto w = watched_.find(reinterpret_cast<const xcb_unmap_notify_event_t&>(e).window);
+      if (w == watched_.end()) return;
+      w->second.withdrawn = true;
       return;
+    }
     case XCB_MAP_NOTIFY: {
-      // Framed again: as it was told while the window was still unmapped.
       const xcb_window_t shown = reinterpret_cast<const xcb_map_notify_event_t&>(e).window;
-      if (withdrawn_.erase(shown)) pending_.push_back(shown);
+      const auto w = watched_.find(shown);
+      if (w == watched_.end()) return;
+      // Framed: as the window manager told it while the window was still unmapped.
+      const bool framing = std::exchange(w->second.withdrawn, false) || w->second.framing;
+      w->second.framing = false;
+      pending_.push_back({shown, framing});
       return;
     }
-    case XCB_DESTROY_NOTIFY: {
-      const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window;
-      known_.erase(gone);
-      withdrawn_.erase(gone);
+    case XCB_DESTROY_NOTIFY:
+      watched_.erase(reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window);
       return;
-    }
     default:
       return;  // errors for windows gone meanwhile, and the rest of the structure events
   }
@@ -271,18 +300,31 @@ void X11Frames::drain() {
       std::free(e);
     }
     if (pending_.empty()) return;
-    for (xcb_window_t window : std::exchange(pending_, {})) reported(window);
+    const Report next = pending_.front();
+    pending_.pop_front();
+    reported(next);
   }
 }
 
-void X11Frames::reported(xcb_window_t window) {
-  const auto known = known_.find(window);
-  if (known == known_.end()) return;
-  const std::optional<QMargins> frame = told(window);
-  if (!frame || frame == known->second) return;
-  known->second = frame;
-  QWidget* widget = QWidget::find(window);
-  if (widget && stillWherePlaced(*widget)) refitWindow(*widget);
+void X11Frames::reported(const Report& report) {
+  const std::optional<QMargins> frame = told(report.window);
+  // A frame told after the window was mapped is no longer the one it was framed with: its report, which came
+  // before the answer just read, says so.
+  bool unused = false;
+  while (xcb_generic_event_t* e = xcb_poll_for_queued_event(conn_)) {
+    handle(*e, XCB_WINDOW_NONE, unused);
+    std::free(e);
+  }
+  const bool framing = report.framing && std::none_of(pending_.begin(), pending_.end(), [&](const Report& later) {
+                         return later.window == report.window && !later.framing;
+                       });
+  const auto found = watched_.find(report.window);
+  if (!frame || found == watched_.end() || frame == found->second.frame) return;
+  found->second.frame = frame;
+  QWidget* widget = QWidget::find(report.window);
+  if (!widget) return;
+  const bool normal = !(widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  if ((framing && normal) || stillWherePlaced(*widget)) refitWindow(*widget);
 }
 
 }  // namespace

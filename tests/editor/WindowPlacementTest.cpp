@@ -14,6 +14,7 @@
 #include "forms/Twips.h"
 
 using editor_test::TeamSetupFixture;
+using testing_support::centredOn;
 using testing_support::frameShown;
 
 namespace {
@@ -27,10 +28,6 @@ class EditorWindows : public TeamSetupFixture {
     EXPECT_EQ(w.size(), inner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.of(w).isNull(); }));
     EXPECT_EQ(paints.of(w), w.geometry()) << "it appeared as it is now";
-  }
-
-  static bool centredOn(const QRect& window, const QRect& around) {
-    return (window.center() - around.center()).manhattanLength() <= 2;
   }
 
   testing_support::FirstPaints paints;
@@ -60,21 +57,19 @@ TEST_F(EditorWindows, TheSetupListTheLoginAndTheNumberDialogOpenWhereTheyBelong)
   }
 
   std::optional<tactics::DatabaseKind> none;
-  QRect login;
   driver.when("frmLogin", [&](QWidget& w) {
     EXPECT_TRUE(frameShown(w));
-    login = w.frameGeometry();
+    EXPECT_TRUE(centredOn(w, QGuiApplication::primaryScreen()->availableGeometry())) << "on the screen";
     w.close();
   });
   frmLogin::Login(none, "");
-  EXPECT_TRUE(centredOn(login, QGuiApplication::primaryScreen()->availableGeometry())) << "on the screen";
 
   editRemote(demoSetup(1), [&](TeamSetup& w) {
     ASSERT_TRUE(frameShown(w));
     changeNumber(*w.LabelPlayer[2], [&](frmChangePlayerNumber& d) {
       EXPECT_TRUE(frameShown(d));
       EXPECT_EQ(d.size(), QSize(336, 86));
-      EXPECT_TRUE(centredOn(d.frameGeometry(), w.frameGeometry())) << "on the editor window";
+      EXPECT_TRUE(centredOn(d, w.frameGeometry())) << "on the editor window";
       d.bntCancel->click();
     });
     w.ComCancel->click();

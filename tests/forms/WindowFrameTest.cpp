@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "SliderThumb.h"
@@ -20,6 +21,7 @@
 #include "forms/OwnerCentred.h"
 #include "forms/Twips.h"
 
+using testing_support::centredOn;
 using testing_support::frameShown;
 
 namespace {
@@ -34,10 +36,6 @@ class PlacedForm : public forms::Form {
     if (onLoad) onLoad(*this);
   }
 };
-
-bool nearlyCentred(const QRect& window, const QRect& around) {
-  return (window.center() - around.center()).manhattanLength() <= 2;
-}
 
 // The frame the window manager says a window has: as a window manager does when its theme changes.
 void sayFrame(const QWidget& window, const QMargins& m) {
@@ -98,6 +96,7 @@ TEST(WindowFrame, AWindowAppearsWithItsFrameWhereItWasPlacedWithoutAJump) {
       EXPECT_EQ(forms::left(w), forms::toTwips(row.corner.x()));
       EXPECT_EQ(forms::width(w), forms::toTwips(w.frameGeometry().width())) << "the width read includes the frame";
       w.unload();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->isExposed(); })) << "closed, as a user would";
     }
   }
 }
@@ -119,15 +118,13 @@ TEST(WindowFrame, DialogsAndBoxesAreCentredOnTheirOwnerByTheirFrame) {
     forms::OwnerCentred<QDialog> dialog(row.parent);
     dialog.setFixedSize(160, 90);
     forms::ModalDriver driver;
-    QRect seen;
     driver.when("QDialog", [&](QWidget& d) {
       EXPECT_TRUE(frameShown(d));
-      seen = d.frameGeometry();
+      EXPECT_TRUE(centredOn(d, row.around));
       static_cast<QDialog&>(d).accept();
     });
     forms::execModal(dialog);
-    EXPECT_TRUE(nearlyCentred(seen, row.around)) << seen.x() << "," << seen.y() << " " << seen.width() << "x"
-                                                 << seen.height();
+    EXPECT_EQ(driver.pending(), 0u);
   }
   // A box, which Qt sizes to its text, over the active window.
   owner.activateWindow();
@@ -135,15 +132,14 @@ TEST(WindowFrame, DialogsAndBoxesAreCentredOnTheirOwnerByTheirFrame) {
   forms::QtMessageBox onScreen;
   forms::ScopedMessageBoxService scope{onScreen};
   forms::ModalDriver driver;
-  QRect box;
   driver.when("QMessageBox", [&](QWidget& b) {
     EXPECT_TRUE(frameShown(b));
-    box = b.frameGeometry();
+    EXPECT_TRUE(centredOn(b, owner.frameGeometry()));
+    EXPECT_TRUE(screen.contains(b.frameGeometry())) << "a box is kept on the screen";
     QTest::keyClick(&b, Qt::Key_Return);
   });
   forms::msgBox("Die Aufstellung wurde gespeichert.", forms::style::Information, "Fulvanto");
-  EXPECT_TRUE(nearlyCentred(box, owner.frameGeometry()));
-  EXPECT_TRUE(screen.contains(box)) << "a box is kept on the screen";
+  EXPECT_EQ(driver.pending(), 0u);
   owner.unload();
 }
 

@@ -4,12 +4,15 @@
 // window's inner area when it was first painted, to tell a window fitted before it appeared from one that jumped.
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <QEvent>
 #include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
+#include "forms/Twips.h"
 #include "forms/WindowFrame.h"
 
 namespace testing_support {
@@ -17,14 +20,26 @@ namespace testing_support {
 // A window manager frames the windows on this display.
 inline bool framedDisplay() { return qEnvironmentVariableIsSet("FV_TEST_WINDOW_MANAGER"); }
 
-// Waits until Qt places the window's frame where the window manager told it would be; under a window manager the
-// frame must be a real one.
+// Waits until the window is on the screen where it was last placed and Qt sees its frame where the window manager
+// told it would be; under a window manager the frame must be a real one.
 inline bool frameShown(const QWidget& window) {
   return QTest::qWaitFor(
       [&] {
         const QMargins told = forms::frameMargins(window);
-        return window.isVisible() && window.frameGeometry() == window.geometry().marginsAdded(told) &&
-               (!framedDisplay() || !told.isNull());
+        return window.windowHandle() && window.windowHandle()->isExposed() && forms::stillWherePlaced(window) &&
+               window.frameGeometry() == window.geometry().marginsAdded(told) && (!framedDisplay() || !told.isNull());
+      },
+      5000);
+}
+
+// Waits until the window's frame is centred on the area (within a pixel each way): a window manager may tell a
+// dialog's frame only as it frames it, and the dialog is centred again then.
+inline bool centredOn(const QWidget& window, const QRect& area) {
+  return QTest::qWaitFor(
+      [&] {
+        const QRect frame = window.frameGeometry();
+        return std::abs(2 * frame.x() + frame.width() - 2 * area.x() - area.width()) <= 2 &&
+               std::abs(2 * frame.y() + frame.height() - 2 * area.y() - area.height()) <= 2;
       },
       5000);
 }

@@ -319,7 +319,8 @@ void X11Frames::reported(const Report& report) {
                          return later.window == report.window && !later.framing;
                        });
   const auto found = watched_.find(report.window);
-  if (!frame || found == watched_.end() || frame == found->second.frame) return;
+  // Let go since the report: what the window manager tells now is no frame the window will be shown with.
+  if (!frame || found == watched_.end() || found->second.withdrawn || frame == found->second.frame) return;
   found->second.frame = frame;
   QWidget* widget = QWidget::find(report.window);
   if (!widget) return;

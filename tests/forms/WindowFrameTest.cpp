@@ -11,7 +11,14 @@
 #include <QSlider>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <thread>
+
+#include <xcb/xcb.h>
 
 #include "SliderThumb.h"
 #include "WindowFrames.h"
@@ -43,6 +50,50 @@ void sayFrame(const QWidget& window, const QMargins& m) {
   const int status = QProcess::execute("xprop", {"-id", QString::number(window.winId()), "-f", "_NET_FRAME_EXTENTS",
                                                  "32c", "-set", "_NET_FRAME_EXTENTS", sides});
   ASSERT_EQ(status, 0);
+}
+
+// Waits, running no event loop, until the X server says what holds of the window: so that what the window
+// system reports meanwhile is read later in one go, as on a busy machine.
+bool serverSays(const QWidget& window, const std::function<bool(xcb_connection_t*, xcb_window_t)>& holds) {
+  xcb_connection_t* conn = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  for (int tries = 0; tries < 200; ++tries) {
+    if (holds(conn, id)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+bool viewable(xcb_connection_t* conn, xcb_window_t id) {
+  const Owned<xcb_get_window_attributes_reply_t> reply(
+      xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, id), nullptr), &std::free);
+  return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// The window manager has let the window go: it tells no frame for it any more.
+bool frameCleared(xcb_connection_t* conn, xcb_window_t id) {
+  static const char name[] = "_NET_FRAME_EXTENTS";
+  const Owned<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 1, sizeof name - 1, name), nullptr), &std::free);
+  if (!atom) return false;
+  const Owned<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(conn, xcb_get_property(conn, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+      &std::free);
+  if (!reply || xcb_get_property_value_length(reply.get()) != 16) return true;
+  const auto* side = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  return std::all_of(side, side + 4, [](std::uint32_t s) { return s == 0; });
+}
+
+// The frame the window manager draws around the window, on the screen: the window it put the window in.
+QRect drawnFrame(xcb_connection_t* conn, xcb_window_t id) {
+  const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn, xcb_query_tree(conn, id), nullptr), &std::free);
+  if (!tree || tree->parent == tree->root) return {};
+  const Owned<xcb_get_geometry_reply_t> frame(
+      xcb_get_geometry_reply(conn, xcb_get_geometry(conn, tree->parent), nullptr), &std::free);
+  return frame ? QRect(frame->x, frame->y, frame->width, frame->height) : QRect();
 }
 
 }  // namespace
@@ -171,6 +222,32 @@ TEST(WindowFrame, AFrameToldLaterFitsTheWindowAgainUnlessItWasMoved) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return outer.geometry() == QRect(105, 440, 390, 255); }));
   EXPECT_EQ(forms::geometry(outer).height, 4500);
   EXPECT_EQ(moved.geometry(), movedBefore) << "left where the user put it";
+}
+
+// Closed again before the program looked at what the window manager reported meanwhile (a busy machine, a quick
+// user): the frame the window manager gave up as it let the window go is none the window has when it is shown
+// again, which appears in its frame from the start.
+TEST(WindowFrame, AWindowClosedBeforeItsFrameReportsWereReadAppearsInItsFrameWhenShownAgain) {
+  if (!testing_support::framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
+  testing_support::FirstPaints paints;
+  PlacedForm w;
+  forms::setClientSize(w, 4680, 3450);
+  w.showModeless();
+  const QMargins frame = forms::frameMargins(w);
+  ASSERT_FALSE(frame.isNull()) << "the window manager told the frame before the window appeared";
+  ASSERT_TRUE(serverSays(w, viewable));
+  w.unload();
+  ASSERT_TRUE(serverSays(w, frameCleared));
+  QCoreApplication::processEvents();  // the reports of the framing and of the letting go, in one go
+  w.showModeless();
+  const QRect inner(QPoint(frame.left(), frame.top()), QSize(312, 230));
+  EXPECT_EQ(w.geometry(), inner) << "placed in its frame as shown";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.of(w).isNull(); }));
+  EXPECT_EQ(paints.of(w), inner) << "it appeared as it was placed";
+  EXPECT_TRUE(serverSays(w, [&](xcb_connection_t* conn, xcb_window_t id) {
+    return drawnFrame(conn, id) == inner.marginsAdded(frame);
+  })) << "the window manager draws the frame at the screen's corner";
+  w.unload();
 }
 
 // The release that ends a drag on a slider never comes once the window has lost the pointer: the slider is

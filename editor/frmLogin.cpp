@@ -80,7 +80,7 @@ std::string frmLogin::Login(std::optional<tactics::DatabaseKind>& iDB, const std
 
 frmLogin::frmLogin(zol::clsZolConnection connection)
     : OwnerCentred(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       connection_(std::move(connection)) {
   setObjectName(QStringLiteral("frmLogin"));
   setWindowTitle(QStringLiteral("Fulvanto"));

@@ -19,8 +19,8 @@ forms::Label* label(QWidget* parent, const char* name, const std::string& captio
 }  // namespace
 
 frmAppInfo::frmAppInfo(const AppInfo& info, QWidget* owner)
-    : OwnerCentred(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint) {
+    : OwnerCentred(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAppInfo"));
   setWindowTitle(QStringLiteral("Info"));
   setFont(forms::designFont("MS Sans Serif", 8.25));

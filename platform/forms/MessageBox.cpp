@@ -105,8 +105,8 @@ int msgBox(const std::string& text, int style, const std::string& title) {
 }
 
 int QtMessageBox::show(const MessageRequest& request) {
-  OwnerCentred<QMessageBox> box(iconOf(request.style), QString::fromStdString(request.title), plainLines(request.text),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+  OwnerCentred<QMessageBox> box(iconOf(request.style), QString::fromStdString(request.title),
+                                plainLines(request.text), QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   // A window disables itself while it waits for a command, and may show a box meanwhile: the box is usable.

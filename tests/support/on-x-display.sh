@@ -34,7 +34,8 @@ fail() {
 # The server takes every cookie in its file whatever display the entry names; the clients look theirs up by number.
 export XAUTHORITY="$dir/auth"
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-xauth -q -f "$XAUTHORITY" add :0 . "$cookie" 2>/dev/null
+: >"$XAUTHORITY"
+xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
 mkfifo "$dir/number"
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$XAUTHORITY" 3>"$dir/number" >"$dir/server.log" 2>&1 &
 server=$!

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ErrorOf.h"
+#include "HeldSlider.h"
 #include "SliderThumb.h"
 #include "forms/Form.h"
 #include "forms/MessageBox.h"
@@ -152,28 +153,19 @@ TEST(Form, ABusyWindowTakesNoCommandButItsBoxesDo) {
 // The platform gives the release of a mouse button held when a modal window opens to that window.
 TEST(Form, AModalWindowEndsADragUnderWay) {
   LoggingForm form;
-  auto* slider = new QSlider(Qt::Horizontal, &form.client());
-  slider->setGeometry(0, 80, 200, 20);
-  int released = 0;
-  QObject::connect(slider, &QSlider::sliderReleased, [&] { ++released; });
-  form.showModeless();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  QTest::mousePress(slider, Qt::LeftButton, {}, testing_support::thumbOf(*slider).center());
-  QTest::mouseMove(slider, QPoint(100, 10));
-  const int value = slider->value();
-  ASSERT_GT(value, 0);
+  HeldSlider held(form);
+  ASSERT_NO_FATAL_FAILURE(held.hold(form));
   forms::ModalDriver driver;
   QDialog box(&form);
   box.setObjectName("box");
   driver.when("box", [&](QWidget&) {
-    EXPECT_FALSE(slider->isSliderDown());
+    EXPECT_FALSE(held.slider->isSliderDown());
     box.accept();
   });
   forms::execModal(box);
-  QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(100, 10));  // too late: nothing more happens
-  EXPECT_EQ(released, 1);
-  EXPECT_EQ(slider->value(), value) << "where the drag had brought it";
+  QTest::mouseRelease(held.slider, Qt::LeftButton, {}, QPoint(100, 10));  // too late: nothing more happens
+  EXPECT_EQ(held.released, 1);
+  EXPECT_EQ(held.slider->value(), held.value) << "where the drag had brought it";
   form.unload();
 }
 

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
-#include <QSlider>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -20,7 +19,7 @@
 
 #include <xcb/xcb.h>
 
-#include "SliderThumb.h"
+#include "HeldSlider.h"
 #include "WindowFrames.h"
 #include "forms/Form.h"
 #include "forms/MessageBox.h"
@@ -274,26 +273,17 @@ TEST(WindowFrame, AHeldSliderIsReleasedWhenItsWindowLosesThePointer) {
     SCOPED_TRACE(row.name);
     PlacedForm w;
     forms::setGeometry(w, {1500, 900, 4500, 3000});
-    auto* slider = new QSlider(Qt::Horizontal, &w.client());
-    slider->setGeometry(0, 80, 200, 20);
-    int released = 0;
-    QObject::connect(slider, &QSlider::sliderReleased, [&] { ++released; });
+    HeldSlider held(w);
     QWidget other;
     other.setGeometry(600, 600, 100, 100);
-    w.showModeless();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::mousePress(slider, Qt::LeftButton, {}, testing_support::thumbOf(*slider).center());
-    QTest::mouseMove(slider, QPoint(100, 10));
-    const int value = slider->value();
-    ASSERT_GT(value, 0);
+    ASSERT_NO_FATAL_FAILURE(held.hold(w));
     row.lose(w, other);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->isSliderDown(); }));
-    EXPECT_EQ(released, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !held.slider->isSliderDown(); }));
+    EXPECT_EQ(held.released, 1);
     row.regain(w);
-    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(150, 10));  // too late: nothing more happens
-    EXPECT_EQ(released, 1);
-    EXPECT_EQ(slider->value(), value) << "where the drag had brought it";
+    QTest::mouseRelease(held.slider, Qt::LeftButton, {}, QPoint(150, 10));  // too late: nothing more happens
+    EXPECT_EQ(held.released, 1);
+    EXPECT_EQ(held.slider->value(), held.value) << "where the drag had brought it";
     w.unload();
   }
 }

@@ -56,7 +56,9 @@ void MatchViewer::DrawStrategicField() {
   const double L = PitchLength;
   surface_->scaleTwips();
   if (!isMaximized()) {
-    const double chrome = forms::height(*this) - surface_->drawing().ScaleHeight();
+    // Frame and menu bar in the whole pixels the window has: the height reads back as set, and its fraction of a
+    // pixel would otherwise feed into the next redraw, which a restore or a resize then makes a pixel off.
+    const double chrome = forms::toTwips(forms::toPixels(forms::height(*this))) - surface_->drawing().ScaleHeight();
     forms::setHeight(*this, forms::width(*this) * (L + 10) / (W + 10) + chrome);
   }
   forms::PictureSurface& s = surface_->drawing();

@@ -1,7 +1,8 @@
 #include "FileDialog.h"
 
-#include <QApplication>
 #include <QFileDialog>
+
+#include "Form.h"
 
 namespace forms {
 
@@ -55,7 +56,7 @@ std::string chooseFile(const FileDialogRequest& request) {
 }
 
 std::string QtFileDialog::choose(const FileDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+  QFileDialog dialog(commandWindow(), QString::fromStdString(request.title),
                      QString::fromStdString(request.initDir), QString::fromStdString(qtNameFilter(request.filter)));
   const bool open = request.kind == FileDialogRequest::Kind::Open;
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

@@ -8,11 +8,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
 #include "MousePointer.h"
-#include "Twips.h"
 #include "Unhandled.h"
 #include "runtime/Error.h"
 
@@ -24,6 +24,13 @@ int& modalCount() {
   static int n = 0;
   return n;
 }
+
+QPointer<Form>& lastActive() {
+  static QPointer<Form> form;
+  return form;
+}
+
+bool shown(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
 class ModalScope {
  public:
@@ -169,14 +176,16 @@ bool Form::runUnload(UnloadMode mode) {
 }
 
 bool Form::event(QEvent* e) {
-  // Being shown counts as a resize, as on the original platform: the window arranges itself for what it shows.
-  // The frame is known from here on: the window takes the twips it was given, frame included.
+  // Being shown counts as a resize, as on the original platform: the window arranges itself for what it shows
+  // (its placement has fitted it to its frame before, where the frame was not known yet).
   if (e->type() == QEvent::Show) {
-    refitWindow(*this);
     awaitingShow_ = false;
     if (loaded_) guarded([this] { formResize(); });
   }
-  if (e->type() == QEvent::WindowActivate && loaded_) guarded([this] { formActivate(); });
+  if (e->type() == QEvent::WindowActivate) {
+    lastActive() = this;
+    if (loaded_) guarded([this] { formActivate(); });
+  }
   if (losesPointer(*e, *this)) endSliderDrags(*this);
   return QMainWindow::event(e);
 }
@@ -235,6 +244,12 @@ bool Form::addresses(QObject& target) const {
 }
 
 int modalDepth() { return modalCount(); }
+
+QWidget* commandWindow() {
+  for (QWidget* w : {QApplication::activeWindow(), QApplication::activeModalWidget()})
+    if (shown(w)) return w;
+  return shown(lastActive()) ? lastActive().data() : nullptr;
+}
 
 int execModal(QDialog& dialog) {
   ModalScope scope;

@@ -100,6 +100,10 @@ class BusyScope {
 
 // The number of windows shown modally right now (forms and dialogs run through execModal).
 int modalDepth();
+// The window whose command runs now, which owns the boxes and dialogs the command shows: the active window; while
+// the window manager has not handed the activation back after a box or dialog closed, the modal window on top, else
+// the window of the program last active that is still shown. None when no window is shown.
+QWidget* commandWindow();
 // Runs a dialog modally, counted as a modal window.
 int execModal(QDialog& dialog);
 // Lets the window system deliver what is pending (repaints, input, timers) and returns.

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "Form.h"
 #include "OwnerCentred.h"
 #include "runtime/Error.h"
 
@@ -106,7 +107,7 @@ int msgBox(const std::string& text, int style, const std::string& title) {
 
 int QtMessageBox::show(const MessageRequest& request) {
   OwnerCentred<QMessageBox> box(iconOf(request.style), QString::fromStdString(request.title),
-                                plainLines(request.text), QMessageBox::NoButton, QApplication::activeWindow());
+                                plainLines(request.text), QMessageBox::NoButton, commandWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   // A window disables itself while it waits for a command, and may show a box meanwhile: the box is usable.

@@ -61,7 +61,7 @@ class MessageBoxService {
 // 5 for an unknown button set.
 int msgBox(const std::string& text, int style = style::OkOnly, const std::string& title = {});
 
-// The box on screen: application-modal, owned by the active window.
+// The box on screen: application-modal, owned by and centred on the window whose command shows it.
 class QtMessageBox final : public MessageBoxService {
  public:
   int show(const MessageRequest& request) override;

@@ -29,7 +29,8 @@ void ModalDriver::when(std::string window, Step step) { steps_.push_back({std::m
 bool ModalDriver::eventFilter(QObject* watched, QEvent* e) {
   if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) return false;
   auto* w = static_cast<QWidget*>(watched);
-  if (e->type() == QEvent::Show) shown(*w);
+  // Shown by the program: a window the window system shows again, restored after a minimise, is no new one.
+  if (e->type() == QEvent::Show && !e->spontaneous()) shown(*w);
   if (e->type() == QEvent::WindowActivate) activated(*w);
   if (e->type() == QEvent::Destroy || e->type() == QEvent::Hide)
     std::erase_if(shownInactive_, [w](const auto& p) { return p.first == w; });

@@ -2,7 +2,8 @@
 // Places and sizes in twips (15 to the pixel): kept as set and turned into pixels only when a widget is placed,
 // so that what the code reads back is what it wrote, as long as the widget was not moved or resized otherwise.
 // For a window, left and top are those of its frame and width and height include the frame; the window is placed
-// by its frame as the window manager tells it (WindowFrame.h).
+// by its frame as the window manager tells it (WindowFrame.h). A window the program gives no left, top or centring
+// is placed by the window manager; the program only sizes it (WindowPlacement.h).
 
 class QWidget;
 
@@ -40,11 +41,10 @@ void setClientSize(QWidget& w, double width, double height);
 // before the window is shown, so that the frame it tells is the one it draws.
 void setFixedClientSize(QWidget& window, double width, double height);
 // Centres a window on its owner's window, or on the screen's free area when it has none, frame included; it is
-// centred again whenever it is fitted again, until it is placed otherwise.
+// centred again when it is fitted to its frame, until it is placed otherwise.
 void centreOnOwner(QWidget& window);
-// Places a window again by the twips last set, or centred, as its frame is now known.
-void refitWindow(QWidget& window);
-// The window has its inner place and size as last placed (not moved or resized since) in its normal state.
+// The window has its inner size, and its inner place unless the window manager places it, as last placed (not
+// moved or resized since), in its normal state.
 bool stillWherePlaced(const QWidget& window);
 
 }  // namespace forms

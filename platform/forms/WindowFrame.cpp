@@ -4,20 +4,25 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QSocketNotifier>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-#include "Twips.h"
+#include "WindowPlacement.h"
 
 namespace forms {
 
@@ -25,9 +30,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a window about to be shown waits for the window manager's answer; openbox answers in a millisecond, a
-// busy machine may take a good part of a second.
+// How long a window about to be shown waits for the window manager's answer. One that has answered before answers
+// in a millisecond, but a busy machine may take a good part of a second; one that has not answered yet may never
+// do so, though it offers to, and is not waited for long.
 constexpr std::chrono::milliseconds kAnswerTime{1000};
+constexpr std::chrono::milliseconds kFirstAnswerTime{250};
 // Wider is no frame but a confused window manager.
 constexpr std::uint32_t kWidestSide = 1024;
 
@@ -63,13 +70,19 @@ class X11Frames : public QObject {
   static X11Frames* instance();
   ~X11Frames() override;
 
+  // The frame the window manager draws around the window now, and the one it has in its normal state.
   std::optional<QMargins> frameOf(QWidget& window);
+  std::optional<QMargins> normalFrameOf(QWidget& window);
+  // Where the window's inner area is on the screen, as the X server has it.
+  std::optional<QPoint> placeOf(const QWidget& window) const;
 
  private:
   // What is known of a window asked about.
   struct Watched {
     // As the window manager told it; nothing when it did not answer.
     std::optional<QMargins> frame;
+    // As it told it while the window was neither maximised nor full screen.
+    std::optional<QMargins> normal;
     // The window manager is framing the window (first shown, or shown again) and has not mapped it yet: the frame
     // it tells until then fits the window again whatever Qt says of its place meanwhile, which changes while the
     // window is framed.
@@ -77,37 +90,64 @@ class X11Frames : public QObject {
     // Unmapped since last mapped: a window manager that lets a window go clears its frame, which is no frame
     // the window will have when it is shown again.
     bool withdrawn = false;
+    // Put into a frame of the window manager's since it was asked about: a frame told from then on is no answer.
+    bool framed = false;
+    // Maximised or full screen, as last reported.
+    bool enlarged = false;
+    // When the window manager last maximised, restored or made it full screen, and when it last told another
+    // normal frame, with the one before: a frame told together with such a change goes with it, in whichever order
+    // the two are told and read.
+    std::optional<xcb_timestamp_t> enlargedAt;
+    std::optional<xcb_timestamp_t> normalToldAt;
+    std::optional<QMargins> normalBefore;
   };
-  // A window whose frame may have changed, and whether the window manager was framing it then.
+  // A window whose frame may have changed, whether the window manager was framing it then, and what it changed
+  // when (for a frame or a state told; the server's time).
   struct Report {
+    enum What { Mapped, Frame, State };
     xcb_window_t window;
     bool framing;
+    What what = Mapped;
+    xcb_timestamp_t time = 0;
   };
 
   X11Frames(xcb_connection_t* own, xcb_connection_t* qt, xcb_window_t root);
 
   xcb_atom_t atom(const char* name) const;
+  Watched& watch(QWidget& window);
   std::optional<QMargins> ask(xcb_window_t window, bool& asked);
   bool managerAnswers() const;
+  bool managerOffers(xcb_atom_t what) const;
+  std::vector<xcb_atom_t> atomsOf(xcb_window_t window, xcb_atom_t property) const;
   xcb_window_t checkWindow(xcb_window_t of) const;
-  bool waitForAnswer(xcb_window_t window);
+  bool waitForAnswer(xcb_window_t window, std::chrono::milliseconds patience);
   std::optional<QMargins> told(xcb_window_t window) const;
+  std::optional<QMargins> drawn(xcb_window_t window) const;
+  bool enlarged(xcb_window_t window) const;
   void handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered);
   void drain();
   void reported(const Report& report);
+  void stateReported(Watched& w, bool enlarged, xcb_timestamp_t time);
+  bool normalReported(Watched& w, const Report& report, const QMargins& frame);
 
   xcb_connection_t* const conn_;
   xcb_connection_t* const qt_;
   const xcb_window_t root_;
   const xcb_atom_t extents_;
   const xcb_atom_t request_;
+  const xcb_atom_t state_;
+  const xcb_atom_t maximisedVert_;
+  const xcb_atom_t maximisedHorz_;
+  const xcb_atom_t fullScreen_;
   const xcb_atom_t supported_;
   const xcb_atom_t check_;
   QSocketNotifier* notifier_;
   std::unordered_map<xcb_window_t, Watched> watched_;
   // Looked at once the events at hand are handled, in turn.
   std::deque<Report> pending_;
-  // The window manager has answered every request in time.
+  // The window manager has answered a request before the window asked about was framed.
+  bool answers_ = false;
+  // It answered the last request in time, or has answered one late since: it is waited for.
   bool prompt_ = true;
 };
 
@@ -146,6 +186,10 @@ X11Frames::X11Frames(xcb_connection_t* own, xcb_connection_t* qt, xcb_window_t r
       root_(root),
       extents_(atom("_NET_FRAME_EXTENTS")),
       request_(atom("_NET_REQUEST_FRAME_EXTENTS")),
+      state_(atom("_NET_WM_STATE")),
+      maximisedVert_(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+      maximisedHorz_(atom("_NET_WM_STATE_MAXIMIZED_HORZ")),
+      fullScreen_(atom("_NET_WM_STATE_FULLSCREEN")),
       supported_(atom("_NET_SUPPORTED")),
       check_(atom("_NET_SUPPORTING_WM_CHECK")),
       notifier_(new QSocketNotifier(xcb_get_file_descriptor(own), QSocketNotifier::Read, this)) {
@@ -165,15 +209,31 @@ xcb_atom_t X11Frames::atom(const char* name) const {
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-std::optional<QMargins> X11Frames::frameOf(QWidget& window) {
+X11Frames::Watched& X11Frames::watch(QWidget& window) {
   const auto id = static_cast<xcb_window_t>(window.winId());
-  if (const auto known = watched_.find(id); known != watched_.end()) return known->second.frame;
+  if (const auto known = watched_.find(id); known != watched_.end()) return known->second;
   bool asked = false;
   const std::optional<QMargins> frame = ask(id, asked);
-  watched_[id] = {frame, asked, false};
+  Watched& w = watched_[id];
+  w.frame = frame;
+  w.enlarged = enlarged(id);
+  w.normal = frame && !w.enlarged ? frame : std::nullopt;
+  w.framing = asked;
   // Events read meanwhile wake no socket notifier.
   QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
-  return frame;
+  return w;
+}
+
+std::optional<QMargins> X11Frames::frameOf(QWidget& window) { return watch(window).frame; }
+
+std::optional<QMargins> X11Frames::normalFrameOf(QWidget& window) { return watch(window).normal; }
+
+std::optional<QPoint> X11Frames::placeOf(const QWidget& window) const {
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const Owned<xcb_translate_coordinates_reply_t> at(
+      xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, id, root_, 0, 0), nullptr), &std::free);
+  if (!at) return std::nullopt;
+  return QPoint(at->dst_x, at->dst_y);
 }
 
 // Whether the window manager was asked: not for a window it framed already.
@@ -193,25 +253,35 @@ std::optional<QMargins> X11Frames::ask(xcb_window_t window, bool& asked) {
   xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(conn_);
-  // A window manager that once kept a window waiting is not waited for again: its answers come as reports.
-  if (!prompt_ || !waitForAnswer(window)) {
+  // A window manager that kept a window waiting is not waited for again until it answers: its answers come as
+  // reports.
+  if (!prompt_ || !waitForAnswer(window, answers_ ? kAnswerTime : kFirstAnswerTime)) {
     prompt_ = false;
     return std::nullopt;
   }
+  answers_ = true;
   return told(window);
 }
 
-// A window manager runs (its check window names itself, as the standard asks) and offers to tell frames.
-bool X11Frames::managerAnswers() const {
+// A window manager runs and offers to tell frames before windows are shown.
+bool X11Frames::managerAnswers() const { return managerOffers(request_); }
+
+// A window manager runs (its check window names itself, as the standard asks) and lists what it offers.
+bool X11Frames::managerOffers(xcb_atom_t what) const {
   const xcb_window_t manager = checkWindow(root_);
   if (manager == XCB_WINDOW_NONE || checkWindow(manager) != manager) return false;
+  const std::vector<xcb_atom_t> offered = atomsOf(root_, supported_);
+  return std::find(offered.begin(), offered.end(), what) != offered.end();
+}
+
+// A property that lists atoms; none where it is not set.
+std::vector<xcb_atom_t> X11Frames::atomsOf(xcb_window_t window, xcb_atom_t property) const {
   const Owned<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, root_, supported_, XCB_ATOM_ATOM, 0, 4096), nullptr),
+      xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr),
       &std::free);
-  if (!reply || reply->format != 32) return false;
+  if (!reply || reply->format != 32) return {};
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-  const auto* end = atoms + xcb_get_property_value_length(reply.get()) / 4;
-  return std::find(atoms, end, request_) != end;
+  return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
 }
 
 xcb_window_t X11Frames::checkWindow(xcb_window_t of) const {
@@ -222,8 +292,8 @@ xcb_window_t X11Frames::checkWindow(xcb_window_t of) const {
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
-bool X11Frames::waitForAnswer(xcb_window_t window) {
-  const Clock::time_point deadline = Clock::now() + kAnswerTime;
+bool X11Frames::waitForAnswer(xcb_window_t window, std::chrono::milliseconds patience) {
+  const Clock::time_point deadline = Clock::now() + patience;
   bool answered = false;
   for (;;) {
     while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) {
@@ -251,17 +321,64 @@ std::optional<QMargins> X11Frames::told(xcb_window_t window) const {
                   static_cast<int>(side[3]));
 }
 
+// The frame around the window as it is on the screen: the window manager's window that holds it, its border
+// included.
+std::optional<QMargins> X11Frames::drawn(xcb_window_t window) const {
+  xcb_window_t frame = window;
+  for (;;) {
+    const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, frame), nullptr),
+                                             &std::free);
+    if (!tree) return std::nullopt;
+    if (tree->parent == tree->root) break;
+    frame = tree->parent;
+  }
+  const Owned<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, frame), nullptr),
+                                              &std::free);
+  const Owned<xcb_get_geometry_reply_t> inner(
+      xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, window), nullptr), &std::free);
+  const Owned<xcb_translate_coordinates_reply_t> at(
+      xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, window, root_, 0, 0), nullptr),
+      &std::free);
+  if (!outer || !inner || !at) return std::nullopt;
+  const int border = 2 * outer->border_width;
+  const QRect drawnFrame(outer->x, outer->y, outer->width + border, outer->height + border);
+  const QRect area(at->dst_x, at->dst_y, inner->width, inner->height);
+  const QMargins m(area.left() - drawnFrame.left(), area.top() - drawnFrame.top(),
+                   drawnFrame.right() - area.right(), drawnFrame.bottom() - area.bottom());
+  const bool sane = m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+  return sane ? std::optional<QMargins>(m) : std::nullopt;
+}
+
+// The window manager has made the window larger than its normal state: maximised or full screen, where it may
+// draw another frame or none.
+bool X11Frames::enlarged(xcb_window_t window) const {
+  const std::vector<xcb_atom_t> states = atomsOf(window, state_);
+  return std::any_of(states.begin(), states.end(), [this](xcb_atom_t a) {
+    return a == maximisedVert_ || a == maximisedHorz_ || a == fullScreen_;
+  });
+}
+
 void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered) {
   switch (e.response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
       const auto& changed = reinterpret_cast<const xcb_property_notify_event_t&>(e);
-      if (changed.atom != extents_ || changed.state != XCB_PROPERTY_NEW_VALUE) return;
-      if (changed.window == awaited) {
+      if (changed.atom == extents_ && changed.state == XCB_PROPERTY_NEW_VALUE && changed.window == awaited) {
         answered = true;
         return;
       }
+      if (changed.atom != extents_ && changed.atom != state_) return;
       const auto w = watched_.find(changed.window);
-      if (w != watched_.end() && !w->second.withdrawn) pending_.push_back({changed.window, w->second.framing});
+      if (w == watched_.end() || w->second.withdrawn) return;
+      // An answer that came too late: the window manager answers after all, and is waited for again.
+      if (changed.atom == extents_ && w->second.framing && !w->second.framed) prompt_ = answers_ = true;
+      pending_.push_back({changed.window, w->second.framing,
+                          changed.atom == extents_ ? Report::Frame : Report::State, changed.time});
+      return;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto& moved = reinterpret_cast<const xcb_reparent_notify_event_t&>(e);
+      const auto w = watched_.find(moved.window);
+      if (w != watched_.end()) w->second.framed = moved.parent != root_;
       return;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -306,8 +423,20 @@ void X11Frames::drain() {
   }
 }
 
+// The window manager maximises, restores or makes full screen by changing the window's state and its frame, one
+// after the other, while this connection reads each as it now is: a frame told within a moment of such a change
+// goes with it.
+bool together(xcb_timestamp_t a, xcb_timestamp_t b) {
+  constexpr xcb_timestamp_t kMoment = 500;  // ms
+  return a - b < kMoment || b - a < kMoment;
+}
+
 void X11Frames::reported(const Report& report) {
-  const std::optional<QMargins> frame = told(report.window);
+  std::optional<QMargins> frame = told(report.window);
+  // A window manager that tells no frame (it knows no such property) still draws one; one that tells frames may
+  // still be building it as it maps the window, and tells it when done.
+  if (!frame && report.what == Report::Mapped && !managerOffers(extents_)) frame = drawn(report.window);
+  const bool normal = !enlarged(report.window);
   // A frame told after the window was mapped is no longer the one it was framed with: its report, which came
   // before the answer just read, says so.
   bool unused = false;
@@ -320,15 +449,93 @@ void X11Frames::reported(const Report& report) {
                        });
   const auto found = watched_.find(report.window);
   // Let go since the report: what the window manager tells now is no frame the window will be shown with.
-  if (!frame || found == watched_.end() || found->second.withdrawn || frame == found->second.frame) return;
-  found->second.frame = frame;
-  QWidget* widget = QWidget::find(report.window);
-  if (!widget) return;
-  const bool normal = !(widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-  if ((framing && normal) || stillWherePlaced(*widget)) refitWindow(*widget);
+  if (!frame || found == watched_.end() || found->second.withdrawn) return;
+  Watched& w = found->second;
+  w.frame = frame;
+  if (report.what == Report::State) {
+    stateReported(w, !normal, report.time);
+    return;
+  }
+  if (!normal || !normalReported(w, report, *frame)) return;
+  if (QWidget* widget = QWidget::find(report.window)) WindowPlacement::frameKnown(*widget, framing);
+}
+
+void X11Frames::stateReported(Watched& w, bool enlarged, xcb_timestamp_t time) {
+  if (enlarged == std::exchange(w.enlarged, enlarged)) return;
+  w.enlargedAt = time;
+  // Told just before the window was maximised, and read before it was: the frame of its maximised state.
+  if (w.normalToldAt && together(*w.normalToldAt, time)) {
+    w.normal = w.normalBefore;
+    w.normalToldAt.reset();
+  }
+}
+
+// Whether the frame told is taken as the one the window has in its normal state.
+bool X11Frames::normalReported(Watched& w, const Report& report, const QMargins& frame) {
+  if (report.what == Report::Frame) {
+    if (w.enlargedAt && together(*w.enlargedAt, report.time)) return false;  // the frame of a maximise or restore
+    if (frame != w.normal) {
+      w.normalBefore = w.normal;
+      w.normalToldAt = report.time;
+    }
+  }
+  w.normal = frame;
+  return true;
+}
+
+// A window's last frame told, and the last told for a window of each kind: the frame a window not told its own yet
+// will most likely have. Kinds from the closest, as window managers decorate windows by their type, by whether
+// they can be resized and by whether they have an owner, to any window at all.
+constexpr const char* kLastFrame = "fvLastFrame";
+
+std::array<int, 3> kindsOf(const QWidget& window) {
+  const int type = static_cast<int>(window.windowType());
+  const int fixed = window.minimumSize() == window.maximumSize() ? 1 : 0;
+  const int owned = window.parentWidget() ? 1 : 0;
+  return {(type * 2 + fixed) * 2 + owned, -1 - (type * 2 + fixed), std::numeric_limits<int>::min()};
+}
+
+std::unordered_map<int, QMargins>& kindFrames() {
+  static std::unordered_map<int, QMargins> frames;
+  return frames;
+}
+
+KnownFrame remembered(const QWidget& window, const QMargins& frame) {
+  const_cast<QWidget&>(window).setProperty(
+      kLastFrame, QRect(frame.left(), frame.top(), frame.right(), frame.bottom()));
+  for (const int kind : kindsOf(window)) kindFrames()[kind] = frame;
+  return {frame, true};
+}
+
+KnownFrame guessed(const QWidget& window) {
+  if (const QVariant last = window.property(kLastFrame); last.isValid()) {
+    const QRect r = last.toRect();
+    return {{r.x(), r.y(), r.width(), r.height()}};
+  }
+  for (const int kind : kindsOf(window))
+    if (const auto known = kindFrames().find(kind); known != kindFrames().end()) return {known->second};
+  return {};
 }
 
 }  // namespace
+
+KnownFrame normalFrame(const QWidget& window) {
+  if (!decorated(window)) return {{}, true};
+  if (!window.testAttribute(Qt::WA_WState_Created)) return guessed(window);
+  X11Frames* x11 = X11Frames::instance();
+  // Elsewhere the platform knows its windows' frames as soon as it has made them.
+  if (!x11) return remembered(window, qtMargins(window));
+  if (std::optional<QMargins> frame = x11->normalFrameOf(const_cast<QWidget&>(window))) return remembered(window, *frame);
+  return guessed(window);
+}
+
+QRect innerGeometry(const QWidget& window) {
+  QRect inner = window.geometry();
+  if (!window.isWindow() || !window.isVisible() || !window.testAttribute(Qt::WA_WState_Created)) return inner;
+  if (X11Frames* x11 = X11Frames::instance())
+    if (std::optional<QPoint> at = x11->placeOf(window)) inner.moveTopLeft(*at);
+  return inner;
+}
 
 QMargins frameMargins(const QWidget& window) {
   if (!decorated(window)) return {};

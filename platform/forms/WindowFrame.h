@@ -1,21 +1,39 @@
 #pragma once
 // The frame a window manager draws around a top-level window (title bar and borders), in pixels per side.
 // Qt learns it only once the window is on the screen; on X11 the window manager is asked for it before, so that
-// a window can be placed and sized by its frame before it appears, without a jump. A frame that the window
-// manager reports later and that differs from the one known fits the window again (refitWindow), unless the
-// window was moved or resized since it was placed.
+// a window can be placed and sized by its frame before it appears, without a jump. Where the window manager does
+// not tell it before (it does not answer, or knows no such request), the frame is the one the window had before,
+// or that a window of its kind had, until it is known; the window is then fitted to it (WindowPlacement.h).
 
 #include <QMargins>
+#include <QRect>
 
 class QWidget;
 
 namespace forms {
 
-// The frame of a top-level window: as the window manager last reported or told it for the window as it now
-// exists, else Qt's own idea (none before the window is on the screen). None before the window's native window
-// is made, which happens when it is first shown; on X11 the window manager is asked the first time after that,
-// waiting a short while for its answer. No frame for a widget that is no window of its own or that gets no
-// decoration (popups, tooltips, frameless windows).
+// The frame of a top-level window as the window manager draws it now: as it last reported or told it for the
+// window as it now exists, else Qt's own idea (none before the window is on the screen). None before the
+// window's native window is made, which happens when it is first shown; on X11 the window manager is asked the
+// first time after that, waiting a short while for its answer. No frame for a widget that is no window of its own
+// or that gets no decoration (popups, tooltips, frameless windows).
 QMargins frameMargins(const QWidget& window);
+
+struct KnownFrame {
+  QMargins margins;
+  // Told by the window manager (or seen drawn) for the window as it now exists; otherwise a guess.
+  bool told = false;
+};
+
+// The frame of a window in its normal state (neither maximised nor full screen), which its place and size are
+// worked out with: as told for the window as it now exists, asking as frameMargins does; else the frame the window
+// last had, else the one last told for a window of its kind (a dialog, a fixed one, one with an owner), else none.
+KnownFrame normalFrame(const QWidget& window);
+
+// The inner area of a shown top-level window where the window system has it: on X11 asked of the X server, as
+// Qt takes a window manager's word for a window's place, which may be wrong (icewm tells a framed window's place
+// with its title bar's height added, or where it framed the window before it placed it). Qt's own geometry for a
+// hidden window, or a control.
+QRect innerGeometry(const QWidget& window);
 
 }  // namespace forms

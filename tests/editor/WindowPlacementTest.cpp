@@ -1,33 +1,63 @@
-// The editor's windows as they open: the frame of each where the window is placed (the screen's top-left
-// corner, or centred on its owner or the screen), the inner area in its designed size, and in that size and
-// place from the moment the window appears. The same tests run offscreen and on an X display under a window
-// manager.
+// The editor's windows as they open and as the user handles them through the window manager: the setup list and
+// the editor window where the window manager places them, in their designed size, and there again at every open;
+// what the user did to them kept over a minimise; the login and the number dialog centred; boxes on the window whose
+// command shows them, also right after another box closed. The same tests run offscreen and on an X display under a
+// window manager; what needs the window manager only there.
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "TeamSetupFixture.h"
 #include "WindowFrames.h"
+#include "WindowManagerActions.h"
+#include "forms/ListBox.h"
 #include "forms/Twips.h"
 
 using editor_test::TeamSetupFixture;
 using testing_support::centredOn;
+using testing_support::framedDisplay;
 using testing_support::frameShown;
+namespace wm = testing_support::wm;
 
 namespace {
 
 class EditorWindows : public TeamSetupFixture {
  protected:
-  // The window's frame where it was placed, its inner area in pixels, as it appeared.
-  void expectPlaced(QWidget& w, const QPoint& corner, const QSize& inner) {
-    ASSERT_TRUE(frameShown(w));
-    EXPECT_EQ(w.frameGeometry().topLeft(), corner);
+  // The window's frame where the window manager put it, its inner area in its designed size, as it appeared.
+  QPoint expectShownInSize(QWidget& w, const QSize& inner) {
+    EXPECT_TRUE(frameShown(w));
     EXPECT_EQ(w.size(), inner);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.of(w).isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.of(w).isNull(); }));
     EXPECT_EQ(paints.of(w), w.geometry()) << "it appeared as it is now";
+    EXPECT_FALSE(w.testAttribute(Qt::WA_Moved)) << "the program gave it no place";
+    return w.frameGeometry().topLeft();
+  }
+
+  // Closed with the frame's close button, which makes Qt let go of the window's native window.
+  static void closeByItsFrame(QWidget& w) {
+    if (framedDisplay())
+      wm::close(w);
+    else
+      w.windowHandle()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
+  }
+
+  // The frame around the window on the screen.
+  static QRect frameOnScreen(const QWidget& w) { return framedDisplay() ? wm::drawnFrame(w) : w.frameGeometry(); }
+
+  // The box is the window's: owned by it, and on a window manager's screen kept above and centred on it.
+  static void expectOwnedBy(const QWidget& box, const QWidget& window) {
+    EXPECT_EQ(box.parentWidget(), &window);
+    if (framedDisplay()) {
+      EXPECT_EQ(wm::transientFor(box), wm::idOf(window));
+      EXPECT_TRUE(frameShown(box));
+    }
+    EXPECT_TRUE(centredOn(box, frameOnScreen(window)));
   }
 
   testing_support::FirstPaints paints;
@@ -35,24 +65,56 @@ class EditorWindows : public TeamSetupFixture {
 
 }  // namespace
 
-TEST_F(EditorWindows, TheEditorWindowOpensTwiceAtTheScreensCornerInItsDesignedSize) {
-  for (int open = 1; open <= 2; ++open) {
-    SCOPED_TRACE(open == 1 ? "first open" : "second open");
+// Closed by its frame, Qt makes the window's native window anew at the next open, which then knows no frame yet.
+TEST_F(EditorWindows, TheEditorWindowOpensWhereTheWindowManagerPlacesItInItsDesignedSizeAtEveryOpen) {
+  std::optional<QPoint> first;
+  for (int open = 1; open <= 5; ++open) {
+    SCOPED_TRACE("open " + std::to_string(open));
     editRemote(demoSetup(1), [&](TeamSetup& w) {
-      expectPlaced(w, {0, 0}, {661, 530});
+      const QPoint corner = expectShownInSize(w, {661, 530});
+      if (!first) first = corner;
+      EXPECT_EQ(corner, *first) << "where it opened first";
       EXPECT_EQ(forms::width(w), forms::toTwips(w.frameGeometry().width())) << "the width read includes the frame";
-      w.ComCancel->click();
+      if (open == 1)
+        w.ComCancel->click();
+      else
+        closeByItsFrame(w);
     });
   }
 }
 
+TEST_F(EditorWindows, TheEditorAndTheSetupListKeepWhatTheUserDidOverAMinimise) {
+  if (!framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
+  const auto moveResizeMinimiseRestore = [](QWidget& w, const QRect& to) {
+    ASSERT_TRUE(frameShown(w));
+    ASSERT_NO_FATAL_FAILURE(wm::moveResizeMinimiseRestore(w, to));
+    EXPECT_EQ(wm::innerOnServer(w), to);
+    EXPECT_EQ(w.geometry(), to);
+  };
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    SCOPED_TRACE("the editor window");
+    moveResizeMinimiseRestore(w, {150, 100, 800, 640});
+    EXPECT_EQ(w.picSubstitutes->geometry().bottom(), w.sbrStatus->geometry().top() - 13) << "the bench follows";
+    w.ComCancel->click();
+  });
+  SCOPED_TRACE("the setup list");
+  frmSetupMaint list;
+  std::optional<tactics::DatabaseKind> given = tactics::DatabaseKind(db);
+  list.MaintainSetups(7, given);
+  moveResizeMinimiseRestore(list, {300, 200, 400, 300});
+  list.close();
+}
+
 TEST_F(EditorWindows, TheSetupListTheLoginAndTheNumberDialogOpenWhereTheyBelong) {
   frmSetupMaint list;
+  std::optional<QPoint> first;
   for (int open = 1; open <= 2; ++open) {
     SCOPED_TRACE(open == 1 ? "the setup list" : "the setup list again");
     std::optional<tactics::DatabaseKind> given = tactics::DatabaseKind(db);
     list.MaintainSetups(7, given);
-    expectPlaced(list, {0, 0}, {312, 230});
+    const QPoint corner = expectShownInSize(list, {312, 230});
+    if (!first) first = corner;
+    EXPECT_EQ(corner, *first) << "where the window manager placed it first";
     list.close();
   }
 
@@ -69,9 +131,43 @@ TEST_F(EditorWindows, TheSetupListTheLoginAndTheNumberDialogOpenWhereTheyBelong)
     changeNumber(*w.LabelPlayer[2], [&](frmChangePlayerNumber& d) {
       EXPECT_TRUE(frameShown(d));
       EXPECT_EQ(d.size(), QSize(336, 86));
-      EXPECT_TRUE(centredOn(d, w.frameGeometry())) << "on the editor window";
+      EXPECT_TRUE(centredOn(d, frameOnScreen(w))) << "on the editor window";
       d.bntCancel->click();
     });
     w.ComCancel->click();
   });
+}
+
+// The window manager hands the activation back to the window only a while after a box closed: the box shown next
+// is the window's all the same.
+TEST_F(EditorWindows, TwoBoxesInARowAreBothOnTheWindowWhoseCommandShowsThem) {
+  forms::QtMessageBox onScreen;
+  forms::ScopedMessageBoxService scope{onScreen};
+  const auto answered = [&](QWidget& window, const char* text) {
+    driver.when("QMessageBox", [&window, text](QWidget& box) {
+      SCOPED_TRACE(text);
+      EXPECT_TRUE(static_cast<QMessageBox&>(box).text().startsWith(QString::fromUtf8(text)));
+      expectOwnedBy(box, window);
+      QTest::keyClick(&box, Qt::Key_Return);
+    });
+  };
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    w.txtSetupName->text("Gespeichert mit zwei Boxen");
+    answered(w, "Upload dauerte ");
+    answered(w, "Die Taktik wurde auf dem Server gespeichert.");
+    w.ComOK->click();
+  });
+
+  frmSetupMaint list;
+  std::optional<tactics::DatabaseKind> given = tactics::DatabaseKind(db);
+  list.MaintainSetups(7, given);
+  ASSERT_TRUE(frameShown(list));
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+  const int entries = list.lstSetup->listCount();
+  answered(list, "Sind Sie sicher, dass Sie die Aufstellung ");
+  answered(list, "Das Löschen der Aufstellung kann einige Sekunden dauern. Bitte Geduld!");
+  editor_test::press(list, "btnSetupDelete");
+  EXPECT_EQ(list.lstSetup->listCount(), entries - 1) << "deleted";
+  list.close();
 }

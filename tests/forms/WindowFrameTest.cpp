@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -21,6 +23,7 @@
 
 #include "HeldSlider.h"
 #include "WindowFrames.h"
+#include "WindowManagerActions.h"
 #include "forms/Form.h"
 #include "forms/MessageBox.h"
 #include "forms/ModalDriver.h"
@@ -28,7 +31,9 @@
 #include "forms/Twips.h"
 
 using testing_support::centredOn;
+using testing_support::framedDisplay;
 using testing_support::frameShown;
+namespace wm = testing_support::wm;
 
 namespace {
 
@@ -63,8 +68,7 @@ bool serverSays(const QWidget& window, const std::function<bool(xcb_connection_t
   return false;
 }
 
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+using wm::Owned;
 
 bool viewable(xcb_connection_t* conn, xcb_window_t id) {
   const Owned<xcb_get_window_attributes_reply_t> reply(
@@ -86,19 +90,59 @@ bool frameCleared(xcb_connection_t* conn, xcb_window_t id) {
   return std::all_of(side, side + 4, [](std::uint32_t s) { return s == 0; });
 }
 
-// The frame the window manager draws around the window, on the screen: the window it put the window in.
-QRect drawnFrame(xcb_connection_t* conn, xcb_window_t id) {
-  const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn, xcb_query_tree(conn, id), nullptr), &std::free);
-  if (!tree || tree->parent == tree->root) return {};
-  const Owned<xcb_get_geometry_reply_t> frame(
-      xcb_get_geometry_reply(conn, xcb_get_geometry(conn, tree->parent), nullptr), &std::free);
-  return frame ? QRect(frame->x, frame->y, frame->width, frame->height) : QRect();
+// A window that boxes are shown from, active, as the user's window is.
+void showActiveOwner(PlacedForm& owner) {
+  forms::setGeometry(owner, {1500, 1200, 9000, 6000});
+  owner.showModeless();
+  ASSERT_TRUE(frameShown(owner));
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
 }
+
+// Closed with the frame's close button, which makes Qt let go of the window's native window.
+void closeByItsFrame(QWidget& w) {
+  if (framedDisplay())
+    wm::close(w);
+  else
+    w.windowHandle()->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
+}
+
+// A window manager that offers to tell frames (it names itself and lists the request) and never answers, as
+// fluxbox does: the properties set on the root window of a display that has no window manager.
+class SilentWindowManager {
+ public:
+  SilentWindowManager() : check_(xcb_generate_id(wm::connection())) {
+    xcb_connection_t* conn = wm::connection();
+    xcb_create_window(conn, XCB_COPY_FROM_PARENT, check_, wm::root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t checkAtom = wm::atom("_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t offered = wm::atom("_NET_REQUEST_FRAME_EXTENTS");
+    for (xcb_window_t on : {wm::root(), check_})
+      xcb_change_property(conn, XCB_PROP_MODE_REPLACE, on, checkAtom, XCB_ATOM_WINDOW, 32, 1, &check_);
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, wm::root(), wm::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1,
+                        &offered);
+    xcb_flush(conn);
+  }
+  ~SilentWindowManager() {
+    xcb_connection_t* conn = wm::connection();
+    xcb_delete_property(conn, wm::root(), wm::atom("_NET_SUPPORTING_WM_CHECK"));
+    xcb_delete_property(conn, wm::root(), wm::atom("_NET_SUPPORTED"));
+    xcb_destroy_window(conn, check_);
+    xcb_flush(conn);
+  }
+  SilentWindowManager(const SilentWindowManager&) = delete;
+  SilentWindowManager& operator=(const SilentWindowManager&) = delete;
+
+ private:
+  const xcb_window_t check_;
+};
 
 }  // namespace
 
 // The frame's corner lands where the twips put it, and the window appears in its final size: fitted to its
-// frame before it is first exposed, also when its size was given, frame included, before the frame was known.
+// frame before it is first exposed, also when its size was given, frame included, before the frame was known; and
+// again when it opens after its frame's close button, when Qt has made its native window anew.
 TEST(WindowFrame, AWindowAppearsWithItsFrameWhereItWasPlacedWithoutAJump) {
   struct Row {
     const char* name;
@@ -127,8 +171,8 @@ TEST(WindowFrame, AWindowAppearsWithItsFrameWhereItWasPlacedWithoutAJump) {
     PlacedForm w;
     row.design(w);
     w.onLoad = row.load;
-    for (int shown = 1; shown <= 2; ++shown) {
-      SCOPED_TRACE(shown == 1 ? "first show" : "shown again");
+    for (const char* shown : {"first show", "shown again", "shown again after its frame's close button"}) {
+      SCOPED_TRACE(shown);
       w.showModeless();
       ASSERT_TRUE(frameShown(w));
       ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.of(w).isNull(); }));
@@ -145,8 +189,13 @@ TEST(WindowFrame, AWindowAppearsWithItsFrameWhereItWasPlacedWithoutAJump) {
       EXPECT_EQ(paints.of(w), w.geometry()) << "it appeared as it is now";
       EXPECT_EQ(forms::left(w), forms::toTwips(row.corner.x()));
       EXPECT_EQ(forms::width(w), forms::toTwips(w.frameGeometry().width())) << "the width read includes the frame";
-      w.unload();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->isExposed(); })) << "closed, as a user would";
+      if (std::string(shown) == "first show") {
+        w.unload();
+      } else {
+        closeByItsFrame(w);
+      }
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle() || !w.windowHandle()->isExposed(); }))
+          << "closed, as a user would";
     }
   }
 }
@@ -193,34 +242,45 @@ TEST(WindowFrame, DialogsAndBoxesAreCentredOnTheirOwnerByTheirFrame) {
   owner.unload();
 }
 
-// A window manager may tell another frame once the window is shown (a theme changed, or it could not say
-// before): the window is fitted to it again, unless it was moved or resized since it was placed.
-TEST(WindowFrame, AFrameToldLaterFitsTheWindowAgainUnlessItWasMoved) {
-  if (!testing_support::framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
-  PlacedForm inner;
-  forms::setClientSize(inner, 4680, 3450);
-  forms::setLeft(inner, 1500);
-  forms::setTop(inner, 900);
-  PlacedForm outer;
-  forms::setGeometry(outer, {1500, 6000, 6000, 4500});
-  PlacedForm moved;
-  forms::setGeometry(moved, {9000, 900, 6000, 4500});
-  for (PlacedForm* w : {&inner, &outer, &moved}) {
-    w->showModeless();
-    ASSERT_TRUE(frameShown(*w));
+// Once shown in its frame, a window changes its place and size only when the program or the user changes them:
+// not when the window manager tells another frame later (a theme changed), nor when it restores the window after a
+// minimise; whether the program placed it or left that to the window manager.
+TEST(WindowFrame, AShownWindowMovesOnlyWhenTheProgramOrTheUserMovesIt) {
+  if (!framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
+  struct Row {
+    const char* name;
+    std::function<void(PlacedForm&)> design;
+  };
+  const Row rows[] = {
+      {"placed by the program",
+       [](PlacedForm& w) {
+         forms::setClientSize(w, 4680, 3450);
+         forms::setLeft(w, 1500);
+         forms::setTop(w, 900);
+       }},
+      {"given its outer size", [](PlacedForm& w) { forms::setGeometry(w, {1500, 6000, 6000, 4500}); }},
+      {"placed by the window manager", [](PlacedForm& w) { forms::setClientSize(w, 4680, 3450); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PlacedForm w;
+    row.design(w);
+    w.showModeless();
+    ASSERT_TRUE(frameShown(w));
+    const QRect placed = wm::innerOnServer(w);
+    const QMargins wider(5, 40, 5, 5);
+    sayFrame(w, wider);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms::frameMargins(w) == wider; }));
+    QTest::qWait(100);
+    EXPECT_EQ(wm::innerOnServer(w), placed) << "a frame told later moves nothing";
+    EXPECT_EQ(forms::width(w), forms::toTwips(placed.width() + 10)) << "read with the frame it has now";
+
+    const QRect moved(placed.x() + 30, placed.y() + 10, placed.width() + 40, placed.height() + 20);
+    ASSERT_NO_FATAL_FAILURE(wm::moveResizeMinimiseRestore(w, moved));
+    EXPECT_EQ(wm::innerOnServer(w), moved) << "restored where the user left it";
+    EXPECT_EQ(w.geometry(), moved);
+    w.unload();
   }
-  moved.move(moved.pos() + QPoint(30, 10));  // as the user drags it
-  ASSERT_TRUE(QTest::qWaitFor([&] { return forms::stillWherePlaced(moved) == false; }));
-  const QRect movedBefore = moved.geometry();
-  const QMargins wider(5, 40, 5, 5);
-  for (PlacedForm* w : {&inner, &outer, &moved}) sayFrame(*w, wider);
-  for (PlacedForm* w : {&inner, &outer, &moved})
-    ASSERT_TRUE(QTest::qWaitFor([&] { return forms::frameMargins(*w) == wider; }));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return inner.geometry().topLeft() == QPoint(105, 100); }));
-  EXPECT_EQ(inner.size(), QSize(312, 230));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return outer.geometry() == QRect(105, 440, 390, 255); }));
-  EXPECT_EQ(forms::geometry(outer).height, 4500);
-  EXPECT_EQ(moved.geometry(), movedBefore) << "left where the user put it";
 }
 
 // Closed again before the program looked at what the window manager reported meanwhile (a busy machine, a quick
@@ -231,6 +291,8 @@ TEST(WindowFrame, AWindowClosedBeforeItsFrameReportsWereReadAppearsInItsFrameWhe
   testing_support::FirstPaints paints;
   PlacedForm w;
   forms::setClientSize(w, 4680, 3450);
+  forms::setLeft(w, 0);
+  forms::setTop(w, 0);
   w.showModeless();
   const QMargins frame = forms::frameMargins(w);
   ASSERT_FALSE(frame.isNull()) << "the window manager told the frame before the window appeared";
@@ -243,10 +305,107 @@ TEST(WindowFrame, AWindowClosedBeforeItsFrameReportsWereReadAppearsInItsFrameWhe
   EXPECT_EQ(w.geometry(), inner) << "placed in its frame as shown";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.of(w).isNull(); }));
   EXPECT_EQ(paints.of(w), inner) << "it appeared as it was placed";
-  EXPECT_TRUE(serverSays(w, [&](xcb_connection_t* conn, xcb_window_t id) {
-    return drawnFrame(conn, id) == inner.marginsAdded(frame);
+  EXPECT_TRUE(serverSays(w, [&](xcb_connection_t*, xcb_window_t) {
+    return wm::drawnFrame(w) == inner.marginsAdded(frame);
   })) << "the window manager draws the frame at the screen's corner";
   w.unload();
+}
+
+// The window manager hands the activation back to the window only a while after a box closed: a box the same
+// command shows next is the window's all the same, not one of the screen's.
+TEST(WindowFrame, ABoxShownRightAfterAnotherIsOnTheWindowWhoseCommandShowsIt) {
+  PlacedForm owner;
+  ASSERT_NO_FATAL_FAILURE(showActiveOwner(owner));
+  forms::QtMessageBox onScreen;
+  forms::ScopedMessageBoxService scope{onScreen};
+  forms::ModalDriver driver;
+  for (const char* text : {"Upload dauerte 1 Sekunden.", "Die Taktik wurde auf dem Server gespeichert."}) {
+    driver.when("QMessageBox", [&, text](QWidget& b) {
+      SCOPED_TRACE(text);
+      EXPECT_EQ(b.parentWidget(), &owner);
+      if (framedDisplay()) EXPECT_EQ(wm::transientFor(b), wm::idOf(owner));
+      EXPECT_TRUE(frameShown(b));
+      EXPECT_TRUE(centredOn(b, owner.frameGeometry()));
+      QTest::keyClick(&b, Qt::Key_Return);
+    });
+  }
+  QTimer::singleShot(0, &owner, [] {
+    forms::msgBox("Upload dauerte 1 Sekunden.", forms::style::Information);
+    forms::msgBox("Die Taktik wurde auf dem Server gespeichert.", forms::style::Information);
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return driver.pending() == 0; }, 10000));
+  QTest::qWait(50);
+  owner.unload();
+}
+
+// icewm tells a window it framed that it is where it is not (its title bar's height too low, or where it framed it
+// before it placed it), and Qt believes it: a box is centred on where its owner is on the screen.
+TEST(WindowFrame, ABoxIsCentredOnItsOwnerWhereverTheWindowManagerSaidTheOwnerWas) {
+  if (!framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
+  PlacedForm owner;
+  ASSERT_NO_FATAL_FAILURE(showActiveOwner(owner));
+  const QRect inner = wm::innerOnServer(owner);
+  xcb_configure_notify_event_t told{};
+  told.response_type = XCB_CONFIGURE_NOTIFY;
+  told.event = told.window = wm::idOf(owner);
+  told.x = static_cast<std::int16_t>(inner.x());
+  told.y = static_cast<std::int16_t>(inner.y() + 19);
+  told.width = static_cast<std::uint16_t>(inner.width());
+  told.height = static_cast<std::uint16_t>(inner.height());
+  xcb_send_event(wm::connection(), 0, told.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&told));
+  xcb_flush(wm::connection());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.geometry().y() == inner.y() + 19; })) << "Qt believes it";
+  forms::QtMessageBox onScreen;
+  forms::ScopedMessageBoxService scope{onScreen};
+  forms::ModalDriver driver;
+  driver.when("QMessageBox", [&](QWidget& b) {
+    EXPECT_TRUE(frameShown(b));
+    EXPECT_TRUE(centredOn(b, wm::drawnFrame(owner)));
+    QTest::keyClick(&b, Qt::Key_Return);
+  });
+  forms::msgBox("Die Aufstellung wurde gespeichert.", forms::style::Information, "Fulvanto");
+  EXPECT_EQ(driver.pending(), 0u);
+  owner.unload();
+}
+
+// As the original platform keeps a window: no larger than the screen's free area, frame included, so that no window
+// manager moves it to fit with its title bar off the screen.
+TEST(WindowFrame, AWindowIsNoLargerThanItsScreensFreeArea) {
+  PlacedForm w;
+  forms::setGeometry(w, {0, 0, 60000, 60000});
+  w.showModeless();
+  ASSERT_TRUE(frameShown(w));
+  const QRect screen = w.screen()->availableGeometry();
+  EXPECT_EQ(w.frameGeometry().size(), screen.size());
+  EXPECT_EQ(w.frameGeometry().topLeft(), screen.topLeft()) << "its title bar on the screen";
+  EXPECT_EQ(forms::height(w), forms::toTwips(screen.height())) << "it reads the size it has";
+  w.unload();
+}
+
+// A window manager that offers to tell frames before windows appear and never answers (fluxbox) costs the first
+// window of the program a short wait, and the windows after it none; they are fitted once their frame is drawn.
+TEST(WindowFrame, AWindowManagerThatNeverAnswersKeepsNoWindowWaitingLong) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || framedDisplay())
+    GTEST_SKIP() << "needs an X display without a window manager";
+  SilentWindowManager silent;
+  PlacedForm first;
+  PlacedForm second;
+  for (PlacedForm* w : {&first, &second}) {
+    forms::setClientSize(*w, 4680, 3450);
+    forms::setLeft(*w, 1500);
+    forms::setTop(*w, 900);
+  }
+  QElapsedTimer shown;
+  shown.start();
+  first.showModeless();
+  EXPECT_LT(shown.restart(), 700) << "the first window waited its while";
+  second.showModeless();
+  EXPECT_LT(shown.elapsed(), 200) << "no second wait";
+  for (PlacedForm* w : {&first, &second}) {
+    ASSERT_TRUE(frameShown(*w));
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(100, 60));
+    w->unload();
+  }
 }
 
 // The release that ends a drag on a slider never comes once the window has lost the pointer: the slider is

@@ -4,6 +4,8 @@
 // window's inner area when it was first painted, to tell a window fitted before it appeared from one that jumped.
 
 #include <QCoreApplication>
+#include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 #include <QEvent>
 #include <QMap>
@@ -32,14 +34,20 @@ inline bool frameShown(const QWidget& window) {
       5000);
 }
 
-// Waits until the window's frame is centred on the area (within a pixel each way): a window manager may tell a
-// dialog's frame only as it frames it, and the dialog is centred again then.
+// Waits until the window's frame is centred on the area (within a pixel each way), as far as the screen's free area
+// lets it: a window manager may tell a dialog's frame only as it frames it, and the dialog is centred again then.
 inline bool centredOn(const QWidget& window, const QRect& area) {
+  const auto centred = [](int at, int length, int aroundAt, int aroundLength, int screenAt, int screenLength) {
+    const int wanted = aroundAt + (aroundLength - length) / 2;
+    const int kept = std::clamp(wanted, screenAt, std::max(screenAt, screenAt + screenLength - length));
+    return std::abs(at - kept) <= 1;
+  };
   return QTest::qWaitFor(
       [&] {
         const QRect frame = window.frameGeometry();
-        return std::abs(2 * frame.x() + frame.width() - 2 * area.x() - area.width()) <= 2 &&
-               std::abs(2 * frame.y() + frame.height() - 2 * area.y() - area.height()) <= 2;
+        const QRect screen = window.screen()->availableGeometry();
+        return centred(frame.x(), frame.width(), area.x(), area.width(), screen.x(), screen.width()) &&
+               centred(frame.y(), frame.height(), area.y(), area.height(), screen.y(), screen.height());
       },
       5000);
 }

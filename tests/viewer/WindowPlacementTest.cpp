@@ -1,23 +1,41 @@
 // The viewer window as it opens, as from the file manager, with and without a match: its frame at the screen's
 // top-left corner, so that its title bar is on the screen, sized to the pitch with its frame counted, and in that
-// size from the moment it appears. The same tests run offscreen and on an X display under a window manager.
+// size from the moment it appears; as it is maximised and restored, and redrawn. The same tests run offscreen and
+// on an X display under a window manager (openbox, and twm, which tells no frame).
 
 #include <gtest/gtest.h>
 
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "ViewerTestSupport.h"
 #include "WindowFrames.h"
+#include "WindowManagerActions.h"
 #include "basFVMVMain.h"
 #include "forms/ModalDriver.h"
 #include "forms/Twips.h"
 
+using testing_support::framedDisplay;
 using testing_support::frameShown;
+namespace wm = testing_support::wm;
 
 namespace {
 
-class ViewerWindow : public viewer_support::ViewerTest {};
+class ViewerWindow : public viewer_support::ViewerTest {
+ protected:
+  // Runs the step in the viewer window opened on the test match, as from the file manager.
+  void withMatch(const std::function<void(MatchViewer&)>& step) {
+    forms::ModalDriver driver;
+    driver.when("MatchViewer", [&](QWidget& w) {
+      step(static_cast<MatchViewer&>(w));
+      w.close();
+    });
+    Main({match});
+    EXPECT_EQ(driver.pending(), 0u) << "the window was shown";
+  }
+};
 
 }  // namespace
 
@@ -52,4 +70,53 @@ TEST_F(ViewerWindow, OpensWithItsFrameAtTheScreensCornerWithAndWithoutAMatch) {
     Main(row.arguments);
     EXPECT_EQ(driver.pending(), 0u) << "the window was shown";
   }
+}
+
+// A window manager that tells no frame (twm) draws one all the same: the window is fitted to it once it is known.
+TEST_F(ViewerWindow, WithAMatchItsFrameReachesTheScreensCornerWhateverTheWindowManagerTells) {
+  withMatch([](MatchViewer& viewer) {
+    const auto atTheCorner = [&] {
+      const QRect frame = framedDisplay() ? wm::drawnFrame(viewer) : viewer.frameGeometry();
+      return frame.topLeft() == QPoint(0, 0) && frame.width() == viewer.screen()->geometry().width() / 2;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(atTheCorner, 5000)) << "the title bar on the screen";
+    if (framedDisplay()) EXPECT_FALSE(forms::frameMargins(viewer).isNull()) << "the frame is known";
+    EXPECT_EQ(forms::left(viewer), 0);
+    EXPECT_EQ(forms::top(viewer), 0);
+  });
+}
+
+TEST_F(ViewerWindow, MaximisedAndRestoredThreeTimesItKeepsItsSizeAndPlace) {
+  if (!framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
+  withMatch([](MatchViewer& viewer) {
+    ASSERT_TRUE(frameShown(viewer));
+    const QRect inner = wm::innerOnServer(viewer);
+    const QRect frame = wm::drawnFrame(viewer);
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      wm::maximise(viewer, true);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.isMaximized() && viewer.width() > inner.width(); }));
+      wm::maximise(viewer, false);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.isMaximized() && viewer.width() < inner.width() + 10; }));
+      QTest::qWait(200);  // the frame of the normal state, and the redraw
+      EXPECT_EQ(wm::innerOnServer(viewer), inner);
+      EXPECT_EQ(wm::drawnFrame(viewer), frame);
+      EXPECT_EQ(viewer.geometry(), inner);
+    }
+  });
+}
+
+// The strategic view makes the window's height follow its width at every redraw: a redraw of the window as it is
+// leaves it as it is.
+TEST_F(ViewerWindow, RedrawnAsItIsItKeepsItsSize) {
+  withMatch([](MatchViewer& viewer) {
+    ASSERT_TRUE(frameShown(viewer));
+    const QSize size = viewer.size();
+    for (int redraw = 1; redraw <= 3; ++redraw) {
+      SCOPED_TRACE("redraw " + std::to_string(redraw));
+      QResizeEvent again(viewer.size(), viewer.size());
+      QCoreApplication::sendEvent(&viewer, &again);
+      EXPECT_EQ(viewer.size(), size);
+    }
+  });
 }

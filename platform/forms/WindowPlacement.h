@@ -1,0 +1,76 @@
+#pragma once
+// Where the program put a top-level window, kept with the window: the twips last set, whether the program gave
+// it a place at all (a window given none is placed by the window manager, which the program then only sizes),
+// and the pixels and the frame it was put there with.
+//
+// A window's place and size change only when the program sets them, or when the user or the window manager moves,
+// resizes, maximises or restores it. Nothing else moves it: not a reopen, a restore, or a frame the window manager
+// tells later or changes; with one exception: a window placed before its frame was known is fitted to the frame
+// once, when the window manager tells it or Qt learns it, if the window is still where it was put.
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+
+#include "Twips.h"
+
+class QWidget;
+
+namespace forms {
+
+class WindowPlacement : public QObject {
+  Q_OBJECT
+
+ public:
+  // Which of the stored width and height are those of the inner area.
+  static constexpr int InnerWidth = 1;
+  static constexpr int InnerHeight = 2;
+  // Twips as set: the inner bits say which side lengths leave out the frame.
+  struct Sides {
+    TwipRect r;
+    int inner = 0;
+  };
+
+  // The placement of the window, made on first use.
+  static WindowPlacement& of(QWidget& window);
+  static const WindowPlacement* find(const QWidget& window);
+  // The window's frame is known now, or has changed: the window manager told it (as it framed the window for
+  // showing it, when framing), or Qt learnt it. Fits the window once where it is still waiting for its frame.
+  static void frameKnown(QWidget& window, bool framing);
+
+  // What the twip properties read: the whole window, frame included.
+  TwipRect read() const;
+  // One side set, the others as they read now; a side length set is the whole window's.
+  void setSide(double TwipRect::*side, double twips);
+  void setGeometry(const TwipRect& r);
+  void setClientSize(double width, double height);
+  // On its owner's window, or on the screen's free area, by its frame; again at every fit until placed otherwise.
+  void centre();
+  bool stillWherePlaced() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  explicit WindowPlacement(QWidget& window);
+
+  Sides current() const;
+  QRect inner() const;
+  QRect outerPixels() const;
+  void place(const Sides& sides);
+  void fit(bool framing);
+
+  QWidget& window_;
+  Sides twips_;
+  bool hasTwips_ = false;
+  // The program gave the window a place (a left, a top, or centring); else the window manager places it.
+  bool positioned_ = false;
+  bool centred_ = false;
+  // The inner pixels it was last put at, and the frame they were worked out with.
+  QRect placedAt_;
+  QMargins frameUsed_;
+  // That frame was not told for the window as it now exists: it is fitted once the real one is known.
+  bool awaitingFrame_ = false;
+};
+
+}  // namespace forms

@@ -75,6 +75,7 @@ class X11Frames : public QObject {
   std::optional<QMargins> normalFrameOf(QWidget& window);
   // Where the window's inner area is on the screen, as the X server has it.
   std::optional<QPoint> placeOf(const QWidget& window) const;
+  bool enlarged(const QWidget& window) const { return enlarged(static_cast<xcb_window_t>(window.winId())); }
 
  private:
   // What is known of a window asked about.
@@ -527,6 +528,13 @@ KnownFrame normalFrame(const QWidget& window) {
   if (!x11) return remembered(window, qtMargins(window));
   if (std::optional<QMargins> frame = x11->normalFrameOf(const_cast<QWidget&>(window))) return remembered(window, *frame);
   return guessed(window);
+}
+
+bool enlargedByWindowManager(const QWidget& window) {
+  if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return true;
+  if (!window.isWindow() || !window.isVisible() || !window.testAttribute(Qt::WA_WState_Created)) return false;
+  X11Frames* x11 = X11Frames::instance();
+  return x11 && x11->enlarged(window);
 }
 
 QRect innerGeometry(const QWidget& window) {

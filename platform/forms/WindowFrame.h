@@ -36,4 +36,8 @@ KnownFrame normalFrame(const QWidget& window);
 // hidden window, or a control.
 QRect innerGeometry(const QWidget& window);
 
+// The window is maximised or full screen: as Qt has it, or, on X11, as the window manager has made it already,
+// which it may tell Qt only after the window's new size.
+bool enlargedByWindowManager(const QWidget& window);
+
 }  // namespace forms

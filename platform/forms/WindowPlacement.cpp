@@ -108,6 +108,9 @@ TwipRect WindowPlacement::read() const {
 void WindowPlacement::place(const Sides& p) {
   checkSize(p.r.width);
   checkSize(p.r.height);
+  // Maximised or full screen, it keeps what the window manager gave it, as on the original platform: Qt would end
+  // that state at any change of the window's geometry.
+  if (enlargedByWindowManager(window_)) return;
   const QRect px(toPixels(p.r.left), toPixels(p.r.top), toPixels(p.r.width), toPixels(p.r.height));
   const KnownFrame frame = normalFrame(window_);
   const QMargins& f = frame.margins;

@@ -382,6 +382,37 @@ TEST(WindowFrame, AWindowIsNoLargerThanItsScreensFreeArea) {
   w.unload();
 }
 
+// The original platform does not move or size a maximised window; Qt would end the state at any change of the
+// window's geometry. Some window managers (icewm, xfwm4) tell a window its maximised size before its state, so that
+// a program's resize handling sets its size meanwhile, as the viewer's does: the window stays maximised.
+TEST(WindowFrame, AMaximisedWindowKeepsItsSizeWhenTheProgramSetsIt) {
+  const bool bareDisplay = QGuiApplication::platformName() == QLatin1String("xcb") && !framedDisplay();
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && framedDisplay())
+    GTEST_SKIP() << "runs offscreen and on an X display without a window manager";
+  PlacedForm w;
+  forms::setGeometry(w, {1500, 900, 6000, 4500});
+  if (bareDisplay) {
+    w.showModeless();
+    ASSERT_TRUE(frameShown(w));
+    // As the window manager sets it, read by the X server before Qt has read it.
+    const std::array<xcb_atom_t, 2> maximised{wm::atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                               wm::atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+    xcb_change_property(wm::connection(), XCB_PROP_MODE_REPLACE, wm::idOf(w), wm::atom("_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, maximised.data());
+    std::free(xcb_get_input_focus_reply(wm::connection(), xcb_get_input_focus(wm::connection()), nullptr));
+  } else {
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }));
+  }
+  const QRect before = w.geometry();
+  forms::setHeight(w, 3000);
+  forms::setLeft(w, 0);
+  EXPECT_EQ(w.geometry(), before);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.isMaximized());
+  w.unload();
+}
+
 // A window manager that offers to tell frames before windows appear and never answers (fluxbox) costs the first
 // window of the program a short wait, and the windows after it none; they are fitted once their frame is drawn.
 TEST(WindowFrame, AWindowManagerThatNeverAnswersKeepsNoWindowWaitingLong) {

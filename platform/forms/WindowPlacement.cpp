@@ -202,14 +202,7 @@ void WindowPlacement::fit(bool framing) {
 
 // Shown by the program: its native window exists now, and the window manager can be asked for its frame.
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* e) {
-  if (watched != &window_) return false;
-  switch (e->type()) {
-    case QEvent::Show:
-      if (!e->spontaneous()) fit(false);
-      break;
-    default:
-      break;
-  }
+  if (watched == &window_ && e->type() == QEvent::Show && !e->spontaneous()) fit(false);
   return false;
 }
 

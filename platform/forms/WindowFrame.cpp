@@ -501,11 +501,19 @@ std::unordered_map<int, QMargins>& kindFrames() {
   return frames;
 }
 
+// Read at every look at a window's geometry: stored only when it changed.
 KnownFrame remembered(const QWidget& window, const QMargins& frame) {
-  const_cast<QWidget&>(window).setProperty(
-      kLastFrame, QRect(frame.left(), frame.top(), frame.right(), frame.bottom()));
-  for (const int kind : kindsOf(window)) kindFrames()[kind] = frame;
+  const QRect sides(frame.left(), frame.top(), frame.right(), frame.bottom());
+  if (const QVariant last = window.property(kLastFrame); !last.isValid() || last.toRect() != sides) {
+    const_cast<QWidget&>(window).setProperty(kLastFrame, sides);
+    for (const int kind : kindsOf(window)) kindFrames()[kind] = frame;
+  }
   return {frame, true};
+}
+
+// A top-level window on the screen, whose native window the X server can be asked about.
+bool shownNatively(const QWidget& window) {
+  return window.isWindow() && window.isVisible() && window.testAttribute(Qt::WA_WState_Created);
 }
 
 KnownFrame guessed(const QWidget& window) {
@@ -526,20 +534,21 @@ KnownFrame normalFrame(const QWidget& window) {
   X11Frames* x11 = X11Frames::instance();
   // Elsewhere the platform knows its windows' frames as soon as it has made them.
   if (!x11) return remembered(window, qtMargins(window));
-  if (std::optional<QMargins> frame = x11->normalFrameOf(const_cast<QWidget&>(window))) return remembered(window, *frame);
+  if (std::optional<QMargins> frame = x11->normalFrameOf(const_cast<QWidget&>(window)))
+    return remembered(window, *frame);
   return guessed(window);
 }
 
 bool enlargedByWindowManager(const QWidget& window) {
   if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return true;
-  if (!window.isWindow() || !window.isVisible() || !window.testAttribute(Qt::WA_WState_Created)) return false;
+  if (!shownNatively(window)) return false;
   X11Frames* x11 = X11Frames::instance();
   return x11 && x11->enlarged(window);
 }
 
 QRect innerGeometry(const QWidget& window) {
   QRect inner = window.geometry();
-  if (!window.isWindow() || !window.isVisible() || !window.testAttribute(Qt::WA_WState_Created)) return inner;
+  if (!shownNatively(window)) return inner;
   if (X11Frames* x11 = X11Frames::instance())
     if (std::optional<QPoint> at = x11->placeOf(window)) inner.moveTopLeft(*at);
   return inner;

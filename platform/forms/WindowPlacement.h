@@ -22,15 +22,6 @@ class WindowPlacement : public QObject {
   Q_OBJECT
 
  public:
-  // Which of the stored width and height are those of the inner area.
-  static constexpr int InnerWidth = 1;
-  static constexpr int InnerHeight = 2;
-  // Twips as set: the inner bits say which side lengths leave out the frame.
-  struct Sides {
-    TwipRect r;
-    int inner = 0;
-  };
-
   // The placement of the window, made on first use.
   static WindowPlacement& of(QWidget& window);
   static const WindowPlacement* find(const QWidget& window);
@@ -52,6 +43,15 @@ class WindowPlacement : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // Which of the stored width and height are those of the inner area.
+  static constexpr int InnerWidth = 1;
+  static constexpr int InnerHeight = 2;
+  // Twips as set: the inner bits say which side lengths leave out the frame.
+  struct Sides {
+    TwipRect r;
+    int inner = 0;
+  };
+
   explicit WindowPlacement(QWidget& window);
 
   Sides current() const;

@@ -352,7 +352,8 @@ TEST(WindowFrame, ABoxIsCentredOnItsOwnerWhereverTheWindowManagerSaidTheOwnerWas
   told.y = static_cast<std::int16_t>(inner.y() + 19);
   told.width = static_cast<std::uint16_t>(inner.width());
   told.height = static_cast<std::uint16_t>(inner.height());
-  xcb_send_event(wm::connection(), 0, told.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&told));
+  xcb_send_event(wm::connection(), 0, told.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&told));
   xcb_flush(wm::connection());
   ASSERT_TRUE(QTest::qWaitFor([&] { return owner.geometry().y() == inner.y() + 19; })) << "Qt believes it";
   forms::QtMessageBox onScreen;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "Form.h"
+#include "OwnerCentred.h"
 
 namespace forms {
 
@@ -56,8 +57,11 @@ std::string chooseFile(const FileDialogRequest& request) {
 }
 
 std::string QtFileDialog::choose(const FileDialogRequest& request) {
-  QFileDialog dialog(commandWindow(), QString::fromStdString(request.title),
-                     QString::fromStdString(request.initDir), QString::fromStdString(qtNameFilter(request.filter)));
+  // Placed as every dialog of the program, which a dialog of the desktop's own could not be.
+  OwnerCentred<QFileDialog> dialog(commandWindow(), QString::fromStdString(request.title),
+                                   QString::fromStdString(request.initDir),
+                                   QString::fromStdString(qtNameFilter(request.filter)));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   const bool open = request.kind == FileDialogRequest::Kind::Open;
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

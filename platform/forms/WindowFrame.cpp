@@ -73,8 +73,9 @@ class X11Frames : public QObject {
   // The frame the window manager draws around the window now, and the one it has in its normal state.
   std::optional<QMargins> frameOf(QWidget& window);
   std::optional<QMargins> normalFrameOf(QWidget& window);
-  // Where the window's inner area is on the screen, as the X server has it.
-  std::optional<QPoint> placeOf(const QWidget& window) const;
+  // Where Qt is about to have the window's inner area: the place it was told in a correction that it has not read
+  // yet. None when Qt has the place it is told.
+  std::optional<QPoint> correctionFor(const QWidget& window);
   bool enlarged(const QWidget& window) const { return enlarged(static_cast<xcb_window_t>(window.winId())); }
 
  private:
@@ -95,6 +96,15 @@ class X11Frames : public QObject {
     bool framed = false;
     // Maximised or full screen, as last reported.
     bool enlarged = false;
+    // Put into a frame since it was last mapped: the window manager has just placed it.
+    bool reframed = false;
+    // Where Qt takes the window to be by what it was told since it was framed: the place a ConfigureNotify sent
+    // by the window manager (or by this connection) named, or none where Qt asked the X server itself or heard
+    // nothing.
+    std::optional<QPoint> told;
+    bool heardReal = false;
+    // The place of a correction sent, until Qt has it or the window manager tells another.
+    std::optional<QPoint> correcting;
     // When the window manager last maximised, restored or made it full screen, and when it last told another
     // normal frame, with the one before: a frame told together with such a change goes with it, in whichever order
     // the two are told and read.
@@ -126,6 +136,9 @@ class X11Frames : public QObject {
   std::optional<QMargins> drawn(xcb_window_t window) const;
   bool enlarged(xcb_window_t window) const;
   void handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered);
+  void configured(const xcb_configure_notify_event_t& e);
+  void correctPlace(xcb_window_t id, Watched& w);
+  std::optional<QRect> serverGeometry(xcb_window_t window) const;
   void drain();
   void reported(const Report& report);
   void stateReported(Watched& w, bool enlarged, xcb_timestamp_t time);
@@ -229,12 +242,21 @@ std::optional<QMargins> X11Frames::frameOf(QWidget& window) { return watch(windo
 
 std::optional<QMargins> X11Frames::normalFrameOf(QWidget& window) { return watch(window).normal; }
 
-std::optional<QPoint> X11Frames::placeOf(const QWidget& window) const {
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  const Owned<xcb_translate_coordinates_reply_t> at(
-      xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, id, root_, 0, 0), nullptr), &std::free);
-  if (!at) return std::nullopt;
-  return QPoint(at->dst_x, at->dst_y);
+std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
+  const auto found = watched_.find(static_cast<xcb_window_t>(window.winId()));
+  if (found == watched_.end() || !found->second.correcting) return std::nullopt;
+  // What the window manager said meanwhile goes before the correction.
+  bool unused = false;
+  bool read = false;
+  while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) {
+    handle(*e, XCB_WINDOW_NONE, unused);
+    std::free(e);
+    read = true;
+  }
+  if (read) QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+  std::optional<QPoint>& correcting = found->second.correcting;
+  if (correcting && window.geometry().topLeft() == *correcting) correcting.reset();
+  return correcting;
 }
 
 // Whether the window manager was asked: not for a window it framed already.
@@ -376,10 +398,17 @@ void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool&
                           changed.atom == extents_ ? Report::Frame : Report::State, changed.time});
       return;
     }
+    case XCB_CONFIGURE_NOTIFY:
+      configured(reinterpret_cast<const xcb_configure_notify_event_t&>(e));
+      return;
     case XCB_REPARENT_NOTIFY: {
       const auto& moved = reinterpret_cast<const xcb_reparent_notify_event_t&>(e);
       const auto w = watched_.find(moved.window);
-      if (w != watched_.end()) w->second.framed = moved.parent != root_;
+      if (w == watched_.end()) return;
+      w->second.framed = moved.parent != root_;
+      w->second.reframed = w->second.framed;
+      w->second.told.reset();
+      w->second.heardReal = false;
       return;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -395,6 +424,8 @@ void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool&
       // Framed: as the window manager told it while the window was still unmapped.
       const bool framing = std::exchange(w->second.withdrawn, false) || w->second.framing;
       w->second.framing = false;
+      // A window restored after a minimise keeps its frame; the window manager may be animating that frame now.
+      if (std::exchange(w->second.reframed, false)) correctPlace(shown, w->second);
       pending_.push_back({shown, framing});
       return;
     }
@@ -404,6 +435,62 @@ void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool&
     default:
       return;  // errors for windows gone meanwhile, and the rest of the structure events
   }
+}
+
+// What the window manager tells the window of its place: Qt takes a sent ConfigureNotify's place as it stands and
+// asks the X server after a real one.
+void X11Frames::configured(const xcb_configure_notify_event_t& e) {
+  if (e.event != e.window) return;
+  const auto found = watched_.find(e.window);
+  if (found == watched_.end()) return;
+  Watched& w = found->second;
+  const bool sent = e.response_type & 0x80;
+  const QPoint at(e.x, e.y);
+  if (sent) {
+    w.told = at;
+  } else {
+    w.told.reset();
+    w.heardReal = true;
+  }
+  if (w.correcting && (!sent || at != *w.correcting)) w.correcting.reset();
+}
+
+// Once the window manager has framed, placed and mapped the window, Qt learns where the window is, as the window
+// manager should have told it: icewm before 3.3.4 tells a newly managed modal window where it framed it before it
+// placed it, or its place with the title bar's height added, and Qt believes it. Menus, drags and dialogs work out
+// their places from Qt's.
+void X11Frames::correctPlace(xcb_window_t id, Watched& w) {
+  QWidget* widget = QWidget::find(id);
+  if (!widget) return;
+  const std::optional<QRect> truth = serverGeometry(id);
+  if (!truth) return;
+  const QPoint believed = w.told ? *w.told : w.heardReal ? truth->topLeft() : widget->geometry().topLeft();
+  if (believed == truth->topLeft()) return;
+  xcb_configure_notify_event_t place{};
+  place.response_type = XCB_CONFIGURE_NOTIFY;
+  place.event = place.window = id;
+  place.x = static_cast<std::int16_t>(truth->x());
+  place.y = static_cast<std::int16_t>(truth->y());
+  place.width = static_cast<std::uint16_t>(truth->width());
+  place.height = static_cast<std::uint16_t>(truth->height());
+  xcb_send_event(conn_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&place));
+  xcb_flush(conn_);
+  w.told = w.correcting = truth->topLeft();
+}
+
+// The inner area of a window on the screen, as the X server has it; none when it is unmapped. Its frame may be
+// mapped only a moment after it.
+std::optional<QRect> X11Frames::serverGeometry(xcb_window_t window) const {
+  const auto attributesCookie = xcb_get_window_attributes(conn_, window);
+  const auto sizeCookie = xcb_get_geometry(conn_, window);
+  const auto atCookie = xcb_translate_coordinates(conn_, window, root_, 0, 0);
+  const Owned<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(conn_, attributesCookie, nullptr), &std::free);
+  const Owned<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(conn_, sizeCookie, nullptr), &std::free);
+  const Owned<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(conn_, atCookie, nullptr),
+                                                    &std::free);
+  if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED || !size || !at) return std::nullopt;
+  return QRect(at->dst_x, at->dst_y, size->width, size->height);
 }
 
 void X11Frames::drain() {
@@ -550,7 +637,7 @@ QRect innerGeometry(const QWidget& window) {
   QRect inner = window.geometry();
   if (!shownNatively(window)) return inner;
   if (X11Frames* x11 = X11Frames::instance())
-    if (std::optional<QPoint> at = x11->placeOf(window)) inner.moveTopLeft(*at);
+    if (std::optional<QPoint> at = x11->correctionFor(window)) inner.moveTopLeft(*at);
   return inner;
 }
 

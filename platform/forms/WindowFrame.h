@@ -4,6 +4,8 @@
 // a window can be placed and sized by its frame before it appears, without a jump. Where the window manager does
 // not tell it before (it does not answer, or knows no such request), the frame is the one the window had before,
 // or that a window of its kind had, until it is known; the window is then fitted to it (WindowPlacement.h).
+// Once the window manager has framed and mapped a window, Qt's idea of its place is made to agree with the X
+// server's, so that menus, drags and dialogs, which Qt places by it, land where the window is.
 
 #include <QMargins>
 #include <QRect>
@@ -30,10 +32,10 @@ struct KnownFrame {
 // last had, else the one last told for a window of its kind (a dialog, a fixed one, one with an owner), else none.
 KnownFrame normalFrame(const QWidget& window);
 
-// The inner area of a shown top-level window where the window system has it: on X11 asked of the X server, as
-// Qt takes a window manager's word for a window's place, which may be wrong (icewm tells a framed window's place
-// with its title bar's height added, or where it framed the window before it placed it). Qt's own geometry for a
-// hidden window, or a control.
+// The inner area of a top-level window where Qt has it. Qt takes a window manager's word for a window's place, which
+// may be wrong (icewm tells a window it has just framed where it framed it before it placed it, or its place with
+// the title bar's height added); on X11 Qt is told the place the X server has once the window is framed and mapped,
+// and until it has read that, this is the place it was told.
 QRect innerGeometry(const QWidget& window);
 
 // The window is maximised or full screen: as Qt has it, or, on X11, as the window manager has made it already,

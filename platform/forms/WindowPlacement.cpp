@@ -59,13 +59,9 @@ void WindowPlacement::frameKnown(QWidget& window, bool framing) {
   if (auto* placement = const_cast<WindowPlacement*>(find(window))) placement->fit(framing);
 }
 
-// Where Qt has the inner area as long as that is where the program put it, which the X server has only once the
-// window manager has moved it there; once Qt has it elsewhere, where the window system has it, as Qt may have taken
-// a wrong word for it.
-QRect WindowPlacement::inner() const {
-  const QRect qt = window_.geometry();
-  return qt == placedAt_ ? qt : innerGeometry(window_);
-}
+// Where Qt has the inner area, or is about to have it: never asked of the X server, which has a window's place in
+// the middle of a window manager's move or animation when the program looks.
+QRect WindowPlacement::inner() const { return innerGeometry(window_); }
 
 // A window neither placed nor shown yet has no place of its own: its frame starts where Qt has put its inner area.
 QRect WindowPlacement::outerPixels() const {
@@ -104,8 +100,9 @@ TwipRect WindowPlacement::read() const {
 }
 
 // The frame's corner lands where the twips say: the inner area goes at it plus the frame, in the state the window
-// is placed in, its normal one. A window the program gave no place keeps the one the window manager gives it.
-void WindowPlacement::place(const Sides& p) {
+// is placed in, its normal one; with keepPlace, or where the program gave the window no place, the window stays
+// where it is and is only sized. A window changes only where it is to be otherwise than it is.
+void WindowPlacement::place(const Sides& p, bool keepPlace) {
   checkSize(p.r.width);
   checkSize(p.r.height);
   // Maximised or full screen, it keeps what the window manager gave it, as on the original platform: Qt would end
@@ -114,38 +111,64 @@ void WindowPlacement::place(const Sides& p) {
   const QRect px(toPixels(p.r.left), toPixels(p.r.top), toPixels(p.r.width), toPixels(p.r.height));
   const KnownFrame frame = normalFrame(window_);
   const QMargins& f = frame.margins;
-  // No larger than the screen's free area, frame included, as the original platform keeps a window: a window
-  // manager would otherwise move it to fit, its title bar off the screen.
-  const QRect free = screenPixels(window_);
-  const int width = std::clamp(p.inner & InnerWidth ? px.width() : px.width() - f.left() - f.right(), 0,
-                               std::max(0, free.width() - f.left() - f.right()));
-  const int height = std::clamp(p.inner & InnerHeight ? px.height() : px.height() - f.top() - f.bottom(), 0,
-                                std::max(0, free.height() - f.top() - f.bottom()));
+  const QSize wanted(p.inner & InnerWidth ? px.width() : px.width() - f.left() - f.right(),
+                     p.inner & InnerHeight ? px.height() : px.height() - f.top() - f.bottom());
+  const bool moves = positioned_ && !keepPlace;
+  // Qt's place for a window it is to leave where the window manager put it: a move would make it the program's.
+  const QPoint kept = positioned_ ? inner().topLeft() : window_.geometry().topLeft();
+  QRect target(moves ? QPoint(px.x() + f.left(), px.y() + f.top()) : kept, wanted);
+  keepOnFreeArea(target, f, moves);
+  const QRect now = window_.geometry();
   // Set first: what the window's resize handling reads of it meanwhile is where it is being put.
-  placedAt_ = QRect(positioned_ ? QPoint(px.x() + f.left(), px.y() + f.top()) : window_.geometry().topLeft(),
-                    QSize(width, height));
-  if (positioned_)
-    window_.setGeometry(placedAt_);
-  else
-    window_.resize(width, height);
+  placedAt_ = target;
+  if (target.topLeft() != now.topLeft() || (moves && !window_.testAttribute(Qt::WA_Moved)))
+    window_.setGeometry(target);
+  else if (target.size() != now.size())
+    window_.resize(target.size());
   placedAt_ = window_.geometry();
-  frameUsed_ = f;
-  awaitingFrame_ = !frame.told;
+  // A place kept was worked out with the frame used before, which a window still waiting for its frame is fitted
+  // from.
+  if (!keepPlace || !awaitingFrame_) {
+    frameUsed_ = f;
+    awaitingFrame_ = !frame.told;
+  }
   twips_ = p;
   hasTwips_ = true;
   if (auto* form = qobject_cast<Form*>(&window_)) form->layOutHidden();
 }
 
+// No larger than the screen's free area, frame included, as the original platform keeps a window: a window manager
+// would otherwise move it to fit, its title bar off the screen. Held to the free area along a side, its frame goes
+// onto it there; a dialog the program places, or a centred window, is moved just enough to have its frame on it, as
+// the window system keeps a dialog there. A window the window manager places is left to it until it is shown.
+void WindowPlacement::keepOnFreeArea(QRect& inner, const QMargins& f, bool placed) const {
+  const QRect free = screenPixels(window_);
+  const QSize room(std::max(0, free.width() - f.left() - f.right()), std::max(0, free.height() - f.top() - f.bottom()));
+  const bool wide = inner.width() > room.width();
+  const bool high = inner.height() > room.height();
+  inner.setSize(inner.size().boundedTo(room).expandedTo({0, 0}));
+  if (!positioned_ && !window_.isVisible()) return;
+  const bool dialog = placed && (centred_ || window_.windowType() == Qt::Dialog);
+  const auto onto = [](int at, int length, int from, int freeLength) {
+    return std::clamp(at, from, std::max(from, from + freeLength - length));
+  };
+  const QRect outer = inner.marginsAdded(f);
+  if (dialog || wide) inner.moveLeft(onto(outer.left(), outer.width(), free.left(), free.width()) + f.left());
+  if (dialog || high) inner.moveTop(onto(outer.top(), outer.height(), free.top(), free.height()) + f.top());
+}
+
+// That side alone: a width or height set leaves the window where it is, a left or top its size as it is.
 void WindowPlacement::setSide(double TwipRect::*side, double twips) {
   Sides p = current();
   p.r.*side = twips;
   if (side == &TwipRect::width) p.inner &= ~InnerWidth;
   if (side == &TwipRect::height) p.inner &= ~InnerHeight;
-  if (side == &TwipRect::left || side == &TwipRect::top) {
+  const bool moves = side == &TwipRect::left || side == &TwipRect::top;
+  if (moves) {
     positioned_ = true;
     centred_ = false;
   }
-  place(p);
+  place(p, !moves);
 }
 
 void WindowPlacement::setGeometry(const TwipRect& r) {
@@ -169,12 +192,8 @@ void WindowPlacement::centre() {
   // A dialog Qt has sized keeps its inner size.
   Sides p = hasTwips_ ? current()
                       : Sides{{0, 0, toTwips(window_.width()), toTwips(window_.height())}, InnerWidth | InnerHeight};
-  // Kept on the screen where it fits, as the window system keeps a dialog there.
-  const TwipRect screen = screenArea(window_);
-  p.r.left = std::clamp(around.left + (around.width - outer.width) / 2, screen.left,
-                        std::max(screen.left, screen.left + screen.width - outer.width));
-  p.r.top = std::clamp(around.top + (around.height - outer.height) / 2, screen.top,
-                       std::max(screen.top, screen.top + screen.height - outer.height));
+  p.r.left = around.left + (around.width - outer.width) / 2;
+  p.r.top = around.top + (around.height - outer.height) / 2;
   positioned_ = true;
   centred_ = true;
   place(p);

@@ -57,7 +57,8 @@ class WindowPlacement : public QObject {
   Sides current() const;
   QRect inner() const;
   QRect outerPixels() const;
-  void place(const Sides& sides);
+  void place(const Sides& sides, bool keepPlace = false);
+  void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed) const;
   void fit(bool framing);
 
   QWidget& window_;

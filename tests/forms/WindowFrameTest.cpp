@@ -22,6 +22,7 @@
 #include <xcb/xcb.h>
 
 #include "HeldSlider.h"
+#include "PretendWindowManager.h"
 #include "WindowFrames.h"
 #include "WindowManagerActions.h"
 #include "forms/Form.h"
@@ -30,6 +31,7 @@
 #include "forms/OwnerCentred.h"
 #include "forms/Twips.h"
 
+using testing_support::bareXDisplay;
 using testing_support::centredOn;
 using testing_support::framedDisplay;
 using testing_support::frameShown;
@@ -37,16 +39,39 @@ namespace wm = testing_support::wm;
 
 namespace {
 
-// A window whose load handling may place it, as a window that sizes itself to what it loaded does.
+// A window whose load handling may place it, as a window that sizes itself to what it loaded does, and whose
+// resize handling may size it, as a window that keeps its proportions does.
 class PlacedForm : public forms::Form {
  public:
   std::function<void(PlacedForm&)> onLoad;
+  std::function<void(PlacedForm&)> onResize;
 
  protected:
   void formLoad() override {
     if (onLoad) onLoad(*this);
   }
+  void formResize() override {
+    if (onResize) onResize(*this);
+  }
 };
+
+// A test window as designed, named for the rows of a table.
+struct Design {
+  const char* name;
+  std::function<void(PlacedForm&)> apply;
+};
+
+// In its designed inner size at the place given (twips, the frame's corner).
+Design placedByTheProgram(double left, double top) {
+  return {"placed by the program", [left, top](PlacedForm& w) {
+            forms::setClientSize(w, 4680, 3450);
+            forms::setLeft(w, left);
+            forms::setTop(w, top);
+          }};
+}
+
+const Design placedByTheWindowManager{"placed by the window manager",
+                                      [](PlacedForm& w) { forms::setClientSize(w, 4680, 3450); }};
 
 // The frame the window manager says a window has: as a window manager does when its theme changes.
 void sayFrame(const QWidget& window, const QMargins& m) {
@@ -247,24 +272,22 @@ TEST(WindowFrame, DialogsAndBoxesAreCentredOnTheirOwnerByTheirFrame) {
 // minimise; whether the program placed it or left that to the window manager.
 TEST(WindowFrame, AShownWindowMovesOnlyWhenTheProgramOrTheUserMovesIt) {
   if (!framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
-  struct Row {
-    const char* name;
-    std::function<void(PlacedForm&)> design;
-  };
-  const Row rows[] = {
-      {"placed by the program",
-       [](PlacedForm& w) {
-         forms::setClientSize(w, 4680, 3450);
-         forms::setLeft(w, 1500);
-         forms::setTop(w, 900);
-       }},
+  const Design rows[] = {
+      placedByTheProgram(1500, 900),
       {"given its outer size", [](PlacedForm& w) { forms::setGeometry(w, {1500, 6000, 6000, 4500}); }},
-      {"placed by the window manager", [](PlacedForm& w) { forms::setClientSize(w, 4680, 3450); }},
+      placedByTheWindowManager,
+      // As the viewer's height follows its width: its resize handling runs as the window manager restores it,
+      // which openbox animates, the window somewhere else on the X server for a moment.
+      {"setting its height to what it is at every resize",
+       [](PlacedForm& w) {
+         placedByTheProgram(1500, 900).apply(w);
+         w.onResize = [](PlacedForm& self) { forms::setHeight(self, forms::height(self)); };
+       }},
   };
-  for (const Row& row : rows) {
+  for (const Design& row : rows) {
     SCOPED_TRACE(row.name);
     PlacedForm w;
-    row.design(w);
+    row.apply(w);
     w.showModeless();
     ASSERT_TRUE(frameShown(w));
     const QRect placed = wm::innerOnServer(w);
@@ -275,10 +298,13 @@ TEST(WindowFrame, AShownWindowMovesOnlyWhenTheProgramOrTheUserMovesIt) {
     EXPECT_EQ(wm::innerOnServer(w), placed) << "a frame told later moves nothing";
     EXPECT_EQ(forms::width(w), forms::toTwips(placed.width() + 10)) << "read with the frame it has now";
 
-    const QRect moved(placed.x() + 30, placed.y() + 10, placed.width() + 40, placed.height() + 20);
-    ASSERT_NO_FATAL_FAILURE(wm::moveResizeMinimiseRestore(w, moved));
-    EXPECT_EQ(wm::innerOnServer(w), moved) << "restored where the user left it";
-    EXPECT_EQ(w.geometry(), moved);
+    const QRect resized(placed.x() + 30, placed.y() + 10, placed.width() + 40, placed.height() + 20);
+    for (const QRect& moved : {resized, resized.translated(60, 40)}) {
+      SCOPED_TRACE(moved == resized ? "moved and resized" : "moved");
+      ASSERT_NO_FATAL_FAILURE(wm::moveResizeMinimiseRestore(w, moved));
+      EXPECT_EQ(wm::innerOnServer(w), moved) << "restored where the user left it";
+      EXPECT_EQ(w.geometry(), moved);
+    }
     w.unload();
   }
 }
@@ -338,49 +364,84 @@ TEST(WindowFrame, ABoxShownRightAfterAnotherIsOnTheWindowWhoseCommandShowsIt) {
   owner.unload();
 }
 
-// icewm tells a window it framed that it is where it is not (its title bar's height too low, or where it framed it
-// before it placed it), and Qt believes it: a box is centred on where its owner is on the screen.
-TEST(WindowFrame, ABoxIsCentredOnItsOwnerWhereverTheWindowManagerSaidTheOwnerWas) {
-  if (!framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
-  PlacedForm owner;
-  ASSERT_NO_FATAL_FAILURE(showActiveOwner(owner));
-  const QRect inner = wm::innerOnServer(owner);
-  xcb_configure_notify_event_t told{};
-  told.response_type = XCB_CONFIGURE_NOTIFY;
-  told.event = told.window = wm::idOf(owner);
-  told.x = static_cast<std::int16_t>(inner.x());
-  told.y = static_cast<std::int16_t>(inner.y() + 19);
-  told.width = static_cast<std::uint16_t>(inner.width());
-  told.height = static_cast<std::uint16_t>(inner.height());
-  xcb_send_event(wm::connection(), 0, told.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&told));
-  xcb_flush(wm::connection());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.geometry().y() == inner.y() + 19; })) << "Qt believes it";
+// icewm before 3.3.4 tells a window it has just framed where it framed it before it placed it, and Qt believes what a
+// window manager tells: once the window is framed and on the screen, Qt has it where the X server has it, whether the
+// program or the window manager placed it, at every show, so that what Qt works out from it (a point of the window
+// on the screen, a box centred on it) is where the window is.
+TEST(WindowFrame, AWindowToldAFalsePlaceAsItIsFramedIsWhereTheScreenHasItForQt) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  testing_support::PretendWindowManager pretend;
+  ASSERT_TRUE(pretend.running());
   forms::QtMessageBox onScreen;
   forms::ScopedMessageBoxService scope{onScreen};
-  forms::ModalDriver driver;
-  driver.when("QMessageBox", [&](QWidget& b) {
-    EXPECT_TRUE(frameShown(b));
-    EXPECT_TRUE(centredOn(b, wm::drawnFrame(owner)));
-    QTest::keyClick(&b, Qt::Key_Return);
-  });
-  forms::msgBox("Die Aufstellung wurde gespeichert.", forms::style::Information, "Fulvanto");
-  EXPECT_EQ(driver.pending(), 0u);
-  owner.unload();
+  for (const Design& row : {placedByTheProgram(6000, 4500), placedByTheWindowManager}) {
+    SCOPED_TRACE(row.name);
+    PlacedForm w;
+    w.setObjectName("framed");
+    row.apply(w);
+    for (const char* shown : {"first show", "shown again"}) {
+      SCOPED_TRACE(shown);
+      forms::ModalDriver driver;
+      driver.when("framed", [&](QWidget&) {
+        EXPECT_TRUE(frameShown(w));
+        EXPECT_FALSE(wm::drawnFrame(w).isNull()) << "framed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == wm::innerOnServer(w); }))
+            << "Qt has it where the X server has it";
+        const QRect onServer = wm::innerOnServer(w);
+        EXPECT_NE(onServer.topLeft(), testing_support::PretendWindowManager::FalsePlace);
+        EXPECT_EQ(w.mapToGlobal(QPoint(10, 20)), onServer.topLeft() + QPoint(10, 20));
+        forms::msgBox("Die Aufstellung wurde gespeichert.", forms::style::Information, "Fulvanto");
+        w.unload();
+      });
+      driver.when("QMessageBox", [&](QWidget& b) {
+        EXPECT_TRUE(centredOn(b, wm::drawnFrame(w)));
+        QTest::keyClick(&b, Qt::Key_Return);
+      });
+      w.showModal();
+      EXPECT_EQ(driver.pending(), 0u);
+    }
+  }
 }
 
-// As the original platform keeps a window: no larger than the screen's free area, frame included, so that no window
-// manager moves it to fit with its title bar off the screen.
-TEST(WindowFrame, AWindowIsNoLargerThanItsScreensFreeArea) {
-  PlacedForm w;
-  forms::setGeometry(w, {0, 0, 60000, 60000});
-  w.showModeless();
-  ASSERT_TRUE(frameShown(w));
-  const QRect screen = w.screen()->availableGeometry();
-  EXPECT_EQ(w.frameGeometry().size(), screen.size());
-  EXPECT_EQ(w.frameGeometry().topLeft(), screen.topLeft()) << "its title bar on the screen";
-  EXPECT_EQ(forms::height(w), forms::toTwips(screen.height())) << "it reads the size it has";
-  w.unload();
+// As the original platform keeps a window: no larger than the screen's free area, frame included, and held to it
+// with its frame on it, so that no window manager moves it to fit with its title bar off the screen. A dialog the
+// program places keeps its place where it fits and is moved just enough to have its frame on the free area where it
+// does not; another window keeps the place the program gives it.
+TEST(WindowFrame, AWindowHeldToTheScreenAndADialogThePlaceGivesHaveTheirFrameOnTheFreeArea) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const double right = forms::toTwips(screen.right() + 1);
+  const double bottom = forms::toTwips(screen.bottom() + 1);
+  struct Row {
+    const char* name;
+    Qt::WindowType type;
+    forms::TwipRect place;
+    // The frame's corner, or one of its edges, where it must be: -1 for its right or bottom edge on the free area's.
+    QPoint corner;
+  };
+  const Row rows[] = {
+      {"a window larger than the screen at its corner", Qt::Window, {0, 0, 60000, 60000}, screen.topLeft()},
+      {"a window larger than the screen elsewhere", Qt::Window, {1500, 900, 60000, 60000}, screen.topLeft()},
+      {"a dialog that fits", Qt::Dialog, {1500, 900, 3000, 4800}, {100, 60}},
+      {"a dialog over the right edge", Qt::Dialog, {right - 1500, 900, 3000, 4800}, {-1, 60}},
+      {"a dialog over the bottom edge", Qt::Dialog, {1500, bottom - 1500, 3000, 4800}, {100, -1}},
+      {"a window over the right edge", Qt::Window, {right - 1500, 900, 3000, 4800}, {screen.right() + 1 - 100, 60}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PlacedForm w;
+    w.setWindowFlag(row.type);
+    forms::setGeometry(w, row.place);
+    w.showModeless();
+    ASSERT_TRUE(frameShown(w));
+    const QRect frame = w.frameGeometry();
+    if (row.place.width > 30000) {
+      EXPECT_EQ(frame.size(), screen.size());
+      EXPECT_EQ(forms::height(w), forms::toTwips(screen.height())) << "it reads the size it has";
+    }
+    EXPECT_EQ(row.corner.x() < 0 ? frame.right() : frame.left(), row.corner.x() < 0 ? screen.right() : row.corner.x());
+    EXPECT_EQ(row.corner.y() < 0 ? frame.bottom() : frame.top(), row.corner.y() < 0 ? screen.bottom() : row.corner.y());
+    w.unload();
+  }
 }
 
 // The original platform does not move or size a maximised window; Qt would end the state at any change of the
@@ -422,11 +483,7 @@ TEST(WindowFrame, AWindowManagerThatNeverAnswersKeepsNoWindowWaitingLong) {
   SilentWindowManager silent;
   PlacedForm first;
   PlacedForm second;
-  for (PlacedForm* w : {&first, &second}) {
-    forms::setClientSize(*w, 4680, 3450);
-    forms::setLeft(*w, 1500);
-    forms::setTop(*w, 900);
-  }
+  for (PlacedForm* w : {&first, &second}) placedByTheProgram(1500, 900).apply(*w);
   QElapsedTimer shown;
   shown.start();
   first.showModeless();

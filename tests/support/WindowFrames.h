@@ -4,6 +4,7 @@
 // window's inner area when it was first painted, to tell a window fitted before it appeared from one that jumped.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +22,9 @@ namespace testing_support {
 
 // A window manager frames the windows on this display.
 inline bool framedDisplay() { return qEnvironmentVariableIsSet("FV_TEST_WINDOW_MANAGER"); }
+
+// An X display that no window manager runs on.
+inline bool bareXDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb") && !framedDisplay(); }
 
 // Waits until the window is on the screen where it was last placed and Qt sees its frame where the window manager
 // told it would be; under a window manager the frame must be a real one.

@@ -1,0 +1,207 @@
+#include "PretendWindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QSocketNotifier>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+constexpr std::uint32_t kNormalState = 1;
+constexpr std::uint32_t kWithdrawnState = 0;
+
+xcb_atom_t atom(xcb_connection_t* conn, const char* name) {
+  const Owned<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                            nullptr),
+      &std::free);
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+}  // namespace
+
+PretendWindowManager::PretendWindowManager() : conn_(xcb_connect(nullptr, nullptr)) {
+  if (xcb_connection_has_error(conn_)) {
+    ADD_FAILURE() << "no X display";
+    return;
+  }
+  screen_ = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+  wmState_ = atom(conn_, "WM_STATE");
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  const Owned<xcb_generic_error_t> refused(
+      xcb_request_check(conn_, xcb_change_window_attributes_checked(conn_, screen_->root, XCB_CW_EVENT_MASK, &mask)),
+      &std::free);
+  if (refused) {
+    ADD_FAILURE() << "another window manager runs";
+    return;
+  }
+  running_ = true;
+  notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_), QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
+}
+
+PretendWindowManager::~PretendWindowManager() {
+  delete notifier_;
+  while (!frames_.empty()) letGo(frames_.begin()->first, false);
+  xcb_flush(conn_);
+  xcb_disconnect(conn_);
+}
+
+void PretendWindowManager::drain() {
+  while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) {
+    handle(*e);
+    std::free(e);
+  }
+  xcb_flush(conn_);
+}
+
+void PretendWindowManager::handle(const xcb_generic_event_t& e) {
+  switch (e.response_type & 0x7f) {
+    case XCB_MAP_REQUEST: {
+      const xcb_window_t client = reinterpret_cast<const xcb_map_request_event_t&>(e).window;
+      if (!frames_.count(client)) frame(client);
+      return;
+    }
+    case XCB_CONFIGURE_REQUEST:
+      configure(reinterpret_cast<const xcb_configure_request_event_t&>(e));
+      return;
+    case XCB_UNMAP_NOTIFY: {
+      const auto& unmapped = reinterpret_cast<const xcb_unmap_notify_event_t&>(e);
+      const auto framed = frames_.find(unmapped.window);
+      if (framed != frames_.end() && unmapped.event == framed->second) letGo(unmapped.window, false);
+      return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const xcb_window_t client = reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window;
+      if (frames_.count(client)) letGo(client, true);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// As icewm frames a modal window: into the frame, told its place as if the frame stood at the screen's corner, then
+// shown.
+void PretendWindowManager::frame(xcb_window_t client) {
+  QRect inner = innerOf(client);
+  if (inner.isNull()) return;
+  if (!placedByProgram(client)) inner.moveTopLeft(OwnPlace);
+  const QRect outer = inner.marginsAdded(Frame);
+  const xcb_window_t frame = xcb_generate_id(conn_);
+  const std::uint32_t values[] = {screen_->white_pixel,
+                                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+  xcb_create_window(conn_, XCB_COPY_FROM_PARENT, frame, screen_->root, static_cast<std::int16_t>(outer.x()),
+                    static_cast<std::int16_t>(outer.y()), static_cast<std::uint16_t>(outer.width()),
+                    static_cast<std::uint16_t>(outer.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen_->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  // Kept by the X server when this connection goes.
+  xcb_change_save_set(conn_, XCB_SET_MODE_INSERT, client);
+  xcb_reparent_window(conn_, client, frame, static_cast<std::int16_t>(Frame.left()),
+                      static_cast<std::int16_t>(Frame.top()));
+  frames_[client] = frame;
+  tell(client, QRect(FalsePlace, inner.size()));
+  setState(client, kNormalState);
+  xcb_map_window(conn_, client);
+  xcb_map_window(conn_, frame);
+}
+
+// A window placed with static gravity, as Qt places a window by its inner area: x and y are those of the inner
+// area.
+void PretendWindowManager::configure(const xcb_configure_request_event_t& request) {
+  const auto framed = frames_.find(request.window);
+  if (framed == frames_.end()) {
+    std::vector<std::uint32_t> values;
+    const std::uint16_t mask = request.value_mask;
+    if (mask & XCB_CONFIG_WINDOW_X) values.push_back(static_cast<std::uint32_t>(request.x));
+    if (mask & XCB_CONFIG_WINDOW_Y) values.push_back(static_cast<std::uint32_t>(request.y));
+    if (mask & XCB_CONFIG_WINDOW_WIDTH) values.push_back(request.width);
+    if (mask & XCB_CONFIG_WINDOW_HEIGHT) values.push_back(request.height);
+    if (mask & XCB_CONFIG_WINDOW_BORDER_WIDTH) values.push_back(request.border_width);
+    if (mask & XCB_CONFIG_WINDOW_SIBLING) values.push_back(request.sibling);
+    if (mask & XCB_CONFIG_WINDOW_STACK_MODE) values.push_back(request.stack_mode);
+    xcb_configure_window(conn_, request.window, mask, values.data());
+    return;
+  }
+  QRect inner = innerOf(request.window);
+  if (request.value_mask & XCB_CONFIG_WINDOW_X) inner.moveLeft(request.x);
+  if (request.value_mask & XCB_CONFIG_WINDOW_Y) inner.moveTop(request.y);
+  if (request.value_mask & XCB_CONFIG_WINDOW_WIDTH) inner.setWidth(request.width);
+  if (request.value_mask & XCB_CONFIG_WINDOW_HEIGHT) inner.setHeight(request.height);
+  const QRect outer = inner.marginsAdded(Frame);
+  const std::uint32_t frameValues[] = {static_cast<std::uint32_t>(outer.x()), static_cast<std::uint32_t>(outer.y()),
+                                       static_cast<std::uint32_t>(outer.width()),
+                                       static_cast<std::uint32_t>(outer.height())};
+  xcb_configure_window(conn_, framed->second,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       frameValues);
+  const std::uint32_t size[] = {static_cast<std::uint32_t>(inner.width()),
+                                static_cast<std::uint32_t>(inner.height())};
+  xcb_configure_window(conn_, request.window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+  tell(request.window, inner);
+}
+
+// Back on the screen's root where it is, its frame gone.
+void PretendWindowManager::letGo(xcb_window_t client, bool destroyed) {
+  const xcb_window_t frame = frames_[client];
+  frames_.erase(client);
+  if (!destroyed) {
+    const QRect inner = innerOf(client);
+    xcb_reparent_window(conn_, client, screen_->root, static_cast<std::int16_t>(inner.x()),
+                        static_cast<std::int16_t>(inner.y()));
+    xcb_change_save_set(conn_, XCB_SET_MODE_DELETE, client);
+    setState(client, kWithdrawnState);
+  }
+  xcb_destroy_window(conn_, frame);
+}
+
+// What a window manager tells a window of its place, in a ConfigureNotify of its own.
+void PretendWindowManager::tell(xcb_window_t client, const QRect& inner) {
+  xcb_configure_notify_event_t told{};
+  told.response_type = XCB_CONFIGURE_NOTIFY;
+  told.event = told.window = client;
+  told.x = static_cast<std::int16_t>(inner.x());
+  told.y = static_cast<std::int16_t>(inner.y());
+  told.width = static_cast<std::uint16_t>(inner.width());
+  told.height = static_cast<std::uint16_t>(inner.height());
+  xcb_send_event(conn_, 0, client, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&told));
+}
+
+void PretendWindowManager::setState(xcb_window_t client, std::uint32_t state) {
+  const std::uint32_t value[] = {state, XCB_WINDOW_NONE};
+  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, client, wmState_, wmState_, 32, 2, value);
+}
+
+// The window's inner area on the screen, as the X server has it.
+QRect PretendWindowManager::innerOf(xcb_window_t client) const {
+  const Owned<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, client), nullptr),
+                                             &std::free);
+  const Owned<xcb_translate_coordinates_reply_t> at(
+      xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, client, screen_->root, 0, 0), nullptr),
+      &std::free);
+  if (!size || !at) return {};
+  return {at->dst_x, at->dst_y, size->width, size->height};
+}
+
+// The program gave the window a place of its own: the flags of its WM_NORMAL_HINTS say so.
+bool PretendWindowManager::placedByProgram(xcb_window_t client) const {
+  constexpr std::uint32_t userPosition = 1;
+  constexpr std::uint32_t programPosition = 4;
+  const Owned<xcb_get_property_reply_t> hints(
+      xcb_get_property_reply(
+          conn_, xcb_get_property(conn_, 0, client, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 1), nullptr),
+      &std::free);
+  if (!hints || hints->format != 32 || xcb_get_property_value_length(hints.get()) < 4) return false;
+  const std::uint32_t flags = *static_cast<const std::uint32_t*>(xcb_get_property_value(hints.get()));
+  return flags & (userPosition | programPosition);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,60 @@
+#pragma once
+// A window manager of the test's own, for an X display that has none, which tells a window a false place as it
+// frames it, as icewm before 3.3.4 tells a newly managed modal window where it framed it before it placed it: as if
+// the frame stood at the screen's corner. Otherwise it is a plain one: it puts every window that is mapped into a
+// frame of its own drawing (the window manager names itself nowhere, so the frame is known only from the window
+// tree, as under twm), a window the program placed where the program asked and one it did not at a place of its own
+// choosing; it carries out the moves and resizes it is asked for and tells their place truly, and lets a window go
+// when the program hides it. It takes no part in focus, stacking or minimising.
+
+#include <xcb/xcb.h>
+
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <map>
+
+class QSocketNotifier;
+
+namespace testing_support {
+
+class PretendWindowManager : public QObject {
+ public:
+  // The frame around every window: a title bar and borders.
+  static constexpr QMargins Frame{4, 20, 4, 4};
+  // Where it puts the inner area of a window the program gave no place.
+  static constexpr QPoint OwnPlace{327, 24};
+  // The place it tells a window as it frames it.
+  static constexpr QPoint FalsePlace{Frame.left(), Frame.top()};
+
+  // Takes over the display's windows from now on; fails the test when another window manager runs.
+  PretendWindowManager();
+  // Lets every window go, where it is.
+  ~PretendWindowManager() override;
+  PretendWindowManager(const PretendWindowManager&) = delete;
+  PretendWindowManager& operator=(const PretendWindowManager&) = delete;
+
+  bool running() const { return running_; }
+
+ private:
+  void drain();
+  void handle(const xcb_generic_event_t& e);
+  void frame(xcb_window_t client);
+  void configure(const xcb_configure_request_event_t& request);
+  void letGo(xcb_window_t client, bool destroyed);
+  void tell(xcb_window_t client, const QRect& inner);
+  void setState(xcb_window_t client, std::uint32_t state);
+  QRect innerOf(xcb_window_t client) const;
+  bool placedByProgram(xcb_window_t client) const;
+
+  xcb_connection_t* conn_;
+  xcb_screen_t* screen_ = nullptr;
+  xcb_atom_t wmState_ = XCB_ATOM_NONE;
+  QSocketNotifier* notifier_ = nullptr;
+  bool running_ = false;
+  // The frame of each window framed.
+  std::map<xcb_window_t, xcb_window_t> frames_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,48 @@
+#include "XPointer.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <cstdlib>
+#include <utility>
+
+namespace testing_support::pointer {
+
+namespace {
+
+constexpr std::uint8_t kLeftButton = 1;
+// Long enough for the program to have read and handled what the X server sent it.
+constexpr int kStepMs = 60;
+
+xcb_connection_t* connection() {
+  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+void fake(std::uint8_t type, std::uint8_t detail, QPoint at = {}) {
+  xcb_connection_t* conn = connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+  xcb_test_fake_input(conn, type, detail, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(at.x()),
+                      static_cast<std::int16_t>(at.y()), 0);
+  // The X server has taken it once it answers.
+  std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+  QTest::qWait(kStepMs);
+}
+
+}  // namespace
+
+void moveTo(QPoint onScreen) { fake(XCB_MOTION_NOTIFY, 0, onScreen); }
+void press() { fake(XCB_BUTTON_PRESS, kLeftButton); }
+void release() { fake(XCB_BUTTON_RELEASE, kLeftButton); }
+
+void drag(std::initializer_list<QPoint> path) {
+  bool first = true;
+  for (const QPoint& at : path) {
+    moveTo(at);
+    if (std::exchange(first, false)) press();
+  }
+  release();
+}
+
+}  // namespace testing_support::pointer

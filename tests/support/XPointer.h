@@ -1,0 +1,18 @@
+#pragma once
+// The pointer of an X display moved and pressed as a user's hand does (XTest), for tests of what the window system
+// makes of it: where on the screen a press lands is for the X server to say, not for Qt, whose idea of a window's
+// place may be wrong.
+
+#include <QPoint>
+#include <initializer_list>
+
+namespace testing_support::pointer {
+
+// The program sees each step as it comes: its events run between them.
+void moveTo(QPoint onScreen);
+void press();
+void release();
+// Pressed at the first point, moved through the others, released at the last.
+void drag(std::initializer_list<QPoint> path);
+
+}  // namespace testing_support::pointer

@@ -11,14 +11,18 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <optional>
 
+#include "PretendWindowManager.h"
 #include "TeamSetupFixture.h"
 #include "WindowFrames.h"
 #include "WindowManagerActions.h"
+#include "XPointer.h"
 #include "forms/ListBox.h"
 #include "forms/Twips.h"
 
 using editor_test::TeamSetupFixture;
+using testing_support::bareXDisplay;
 using testing_support::centredOn;
 using testing_support::framedDisplay;
 using testing_support::frameShown;
@@ -170,4 +174,39 @@ TEST_F(EditorWindows, TwoBoxesInARowAreBothOnTheWindowWhoseCommandShowsThem) {
   editor_test::press(list, "btnSetupDelete");
   EXPECT_EQ(list.lstSetup->listCount(), entries - 1) << "deleted";
   list.close();
+}
+
+// Dragged with the pointer as the X server moves it: where a press and a release land on the screen is for the X
+// server to say, not for Qt, and the window takes them where they land, also when the window manager told it a false
+// place as it framed it, as icewm before 3.3.4 tells the modal editor window (pretended on a display without one).
+TEST_F(EditorWindows, APositionIconAndTheBallDraggedWithThePointerLandWhereTheyAreDropped) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+  std::optional<testing_support::PretendWindowManager> pretend;
+  if (bareXDisplay()) ASSERT_TRUE(pretend.emplace().running());
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    ASSERT_TRUE(frameShown(w));
+    struct Row {
+      const char* name;
+      QWidget* control;
+      QPoint by;  // pixels
+      int cell;   // the grid's cell size along each axis, pixels: the drop lands on its nearest point
+    };
+    const Row rows[] = {{"position icon 2", &w.NumberIcon->item(1), {-20, -96}, 14},
+                        {"the ball", w.BallIcon, {40, 60}, 41}};
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      ASSERT_TRUE(row.control->isVisible());
+      // The window's own pixels do not depend on where Qt has the window.
+      const QPoint from = wm::innerOnServer(w).topLeft() + row.control->mapTo(&w, row.control->rect().center());
+      const QPoint to = from + row.by;
+      testing_support::pointer::drag({from, from + row.by / 4, from + row.by / 2, to});
+      const QPoint landed = row.control->geometry().center();
+      const QPoint dropped = row.control->geometry().center() - row.control->mapTo(&w, row.control->rect().center()) +
+                             (to - wm::innerOnServer(w).topLeft());
+      EXPECT_LE(std::abs(landed.x() - dropped.x()), row.cell / 2) << "across";
+      EXPECT_LE(std::abs(landed.y() - dropped.y()), row.cell / 2) << "along";
+    }
+    EXPECT_TRUE(w.FormSquadSetup->Changed()) << "the position moved";
+    w.ComCancel->click();
+  });
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
@@ -14,9 +15,11 @@
 #include "WindowFrames.h"
 #include "WindowManagerActions.h"
 #include "basFVMVMain.h"
+#include "forms/FileDialog.h"
 #include "forms/ModalDriver.h"
 #include "forms/Twips.h"
 
+using testing_support::centredOn;
 using testing_support::framedDisplay;
 using testing_support::frameShown;
 namespace wm = testing_support::wm;
@@ -104,6 +107,49 @@ TEST_F(ViewerWindow, MaximisedAndRestoredThreeTimesItKeepsItsSizeAndPlace) {
       EXPECT_EQ(viewer.geometry(), inner);
     }
   });
+}
+
+// The strategic view's height rule runs at every resize, also as the window manager restores the window from a
+// minimise, which openbox animates, the window elsewhere on the X server for a moment: the window comes back where
+// the user moved it, every time.
+TEST_F(ViewerWindow, MovedMinimisedAndRestoredItComesBackWhereTheUserLeftIt) {
+  if (!framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
+  withMatch([](MatchViewer& viewer) {
+    ASSERT_TRUE(frameShown(viewer));
+    const QRect inner = wm::innerOnServer(viewer);
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      const QRect moved = inner.translated(100 + 10 * round, 40);
+      ASSERT_NO_FATAL_FAILURE(wm::moveResizeMinimiseRestore(viewer, moved));
+      EXPECT_EQ(wm::innerOnServer(viewer), moved);
+      EXPECT_EQ(viewer.geometry(), moved);
+    }
+  });
+}
+
+// The open dialog is placed as every dialog of the program: centred on the window whose command shows it, by the
+// frames the window manager draws, and on the screen.
+TEST_F(ViewerWindow, TheOpenDialogIsCentredOnTheViewerWithItsFrameOnTheScreen) {
+  forms::QtFileDialog onScreen;
+  forms::ScopedFileDialogService scope{onScreen};
+  const auto frameOf = [](const QWidget& w) { return framedDisplay() ? wm::drawnFrame(w) : w.frameGeometry(); };
+  forms::ModalDriver driver;
+  MatchViewer* shown = nullptr;
+  driver.when("MatchViewer", [&](QWidget& w) {
+    shown = &static_cast<MatchViewer&>(w);
+    ASSERT_TRUE(frameShown(w));
+    shown->MenuLoadMatch->trigger();
+    w.close();
+  });
+  driver.when("QFileDialog", [&](QWidget& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Match laden"));
+    EXPECT_TRUE(frameShown(d));
+    EXPECT_TRUE(centredOn(d, frameOf(*shown)));
+    EXPECT_TRUE(d.screen()->availableGeometry().contains(frameOf(d))) << "its title bar on the screen";
+    static_cast<QDialog&>(d).reject();
+  });
+  Main({match});
+  EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
 }
 
 // The strategic view makes the window's height follow its width at every redraw: a redraw of the window as it is

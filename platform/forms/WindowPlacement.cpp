@@ -138,16 +138,18 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
 }
 
 // No larger than the screen's free area, frame included, as the original platform keeps a window: a window manager
-// would otherwise move it to fit, its title bar off the screen. Held to the free area along a side, its frame goes
-// onto it there; a dialog the program places, or a centred window, is moved just enough to have its frame on it, as
-// the window system keeps a dialog there. A window the window manager places is left to it until it is shown.
+// would otherwise move it to fit, its title bar off the screen. Cut to the free area along a side, its frame goes
+// onto it there; a size it has already is no cut, so that a window the user moved partly off the screen stays. A
+// dialog the program places, or a centred window, is moved just enough to have its frame on the free area, as the
+// window system keeps a dialog there. A window the window manager places is left to it until it is shown.
 void WindowPlacement::keepOnFreeArea(QRect& inner, const QMargins& f, bool placed) const {
   const QRect free = screenPixels(window_);
   const QSize room(std::max(0, free.width() - f.left() - f.right()), std::max(0, free.height() - f.top() - f.bottom()));
-  const bool wide = inner.width() > room.width();
-  const bool high = inner.height() > room.height();
+  const bool shown = window_.isVisible();
+  const bool wide = inner.width() > room.width() && (!shown || window_.width() != room.width());
+  const bool high = inner.height() > room.height() && (!shown || window_.height() != room.height());
   inner.setSize(inner.size().boundedTo(room).expandedTo({0, 0}));
-  if (!positioned_ && !window_.isVisible()) return;
+  if (!positioned_ && !shown) return;
   const bool dialog = placed && (centred_ || window_.windowType() == Qt::Dialog);
   const auto onto = [](int at, int length, int from, int freeLength) {
     return std::clamp(at, from, std::max(from, from + freeLength - length));

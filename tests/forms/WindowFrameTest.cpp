@@ -444,6 +444,27 @@ TEST(WindowFrame, AWindowHeldToTheScreenAndADialogThePlaceGivesHaveTheirFrameOnT
   }
 }
 
+// The viewer's height rule sets a height that its screen's free area cuts, at every resize: where the window has
+// that height already, the user may have moved it partly off the screen, and it stays where the user left it.
+TEST(WindowFrame, AWindowAsHighAsTheScreenStaysWhereTheUserMovedItWhenItsHeightIsSetAgain) {
+  PlacedForm w;
+  forms::setGeometry(w, {0, 0, 6000, 60000});
+  w.showModeless();
+  ASSERT_TRUE(frameShown(w));
+  const QRect moved = w.geometry().translated(40, 60);
+  if (framedDisplay()) {
+    wm::moveResize(w, moved);
+  } else {
+    w.windowHandle()->setPosition(moved.topLeft());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
+  forms::setHeight(w, 60000);
+  forms::setHeight(w, forms::height(w));
+  QTest::qWait(framedDisplay() ? 100 : 0);
+  EXPECT_EQ(w.geometry(), moved);
+  w.unload();
+}
+
 // The original platform does not move or size a maximised window; Qt would end the state at any change of the
 // window's geometry. Some window managers (icewm, xfwm4) tell a window its maximised size before its state, so that
 // a program's resize handling sets its size meanwhile, as the viewer's does: the window stays maximised.

@@ -243,8 +243,8 @@ std::optional<QMargins> X11Frames::frameOf(QWidget& window) { return watch(windo
 std::optional<QMargins> X11Frames::normalFrameOf(QWidget& window) { return watch(window).normal; }
 
 std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
-  const auto found = watched_.find(static_cast<xcb_window_t>(window.winId()));
-  if (found == watched_.end() || !found->second.correcting) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  if (const auto found = watched_.find(id); found == watched_.end() || !found->second.correcting) return std::nullopt;
   // What the window manager said meanwhile goes before the correction.
   bool unused = false;
   bool read = false;
@@ -254,6 +254,9 @@ std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
     read = true;
   }
   if (read) QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+  // Looked up again: the window may have gone meanwhile.
+  const auto found = watched_.find(id);
+  if (found == watched_.end()) return std::nullopt;
   std::optional<QPoint>& correcting = found->second.correcting;
   if (correcting && window.geometry().topLeft() == *correcting) correcting.reset();
   return correcting;

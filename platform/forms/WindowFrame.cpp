@@ -105,6 +105,10 @@ class X11Frames : public QObject {
     bool heardReal = false;
     // The place of a correction sent, until Qt has it or the window manager tells another.
     std::optional<QPoint> correcting;
+    // The place of the correction last sent until it comes back, and whether anything told the window a place
+    // before it did: the X server may take the correction only after the window manager's next word.
+    std::optional<QPoint> echo;
+    bool overtaken = false;
     // When the window manager last maximised, restored or made it full screen, and when it last told another
     // normal frame, with the one before: a frame told together with such a change goes with it, in whichever order
     // the two are told and read.
@@ -449,6 +453,15 @@ void X11Frames::configured(const xcb_configure_notify_event_t& e) {
   Watched& w = found->second;
   const bool sent = e.response_type & 0x80;
   const QPoint at(e.x, e.y);
+  if (sent && w.echo && at == *w.echo) {
+    w.echo.reset();
+    w.told = at;
+    // Qt has read what came before it too, and has the correction's place now: where the window is, unless the
+    // window manager moved it meanwhile.
+    if (std::exchange(w.overtaken, false)) correctPlace(e.window, w);
+    return;
+  }
+  if (w.echo) w.overtaken = true;
   if (sent) {
     w.told = at;
   } else {
@@ -478,7 +491,8 @@ void X11Frames::correctPlace(xcb_window_t id, Watched& w) {
   place.height = static_cast<std::uint16_t>(truth->height());
   xcb_send_event(conn_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&place));
   xcb_flush(conn_);
-  w.told = w.correcting = truth->topLeft();
+  w.told = w.correcting = w.echo = truth->topLeft();
+  w.overtaken = false;
 }
 
 // The inner area of a window on the screen, as the X server has it; none when it is unmapped. Its frame may be

@@ -185,6 +185,8 @@ TEST_F(EditorWindows, APositionIconAndTheBallDraggedWithThePointerLandWhereTheyA
   if (bareXDisplay()) ASSERT_TRUE(pretend.emplace().running());
   editRemote(demoSetup(1), [&](TeamSetup& w) {
     ASSERT_TRUE(frameShown(w));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == wm::innerOnServer(w); }))
+        << "Qt has it where the X server has it";
     struct Row {
       const char* name;
       QWidget* control;

@@ -35,6 +35,7 @@ using testing_support::bareXDisplay;
 using testing_support::centredOn;
 using testing_support::framedDisplay;
 using testing_support::frameShown;
+using testing_support::PretendWindowManager;
 namespace wm = testing_support::wm;
 
 namespace {
@@ -370,31 +371,35 @@ TEST(WindowFrame, ABoxShownRightAfterAnotherIsOnTheWindowWhoseCommandShowsIt) {
 // on the screen, a box centred on it) is where the window is.
 TEST(WindowFrame, AWindowToldAFalsePlaceAsItIsFramedIsWhereTheScreenHasItForQt) {
   if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
-  testing_support::PretendWindowManager pretend;
+  PretendWindowManager pretend;
   ASSERT_TRUE(pretend.running());
+  struct Row {
+    Design design;
+    QPoint inner;  // where the window ends up, fitted to its frame
+  };
+  const QPoint framed(PretendWindowManager::Frame.left(), PretendWindowManager::Frame.top());
+  const Row rows[] = {{placedByTheProgram(6000, 4500), QPoint(400, 300) + framed},
+                      {placedByTheWindowManager, PretendWindowManager::OwnPlace}};
   forms::QtMessageBox onScreen;
   forms::ScopedMessageBoxService scope{onScreen};
-  for (const Design& row : {placedByTheProgram(6000, 4500), placedByTheWindowManager}) {
-    SCOPED_TRACE(row.name);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.design.name);
     PlacedForm w;
     w.setObjectName("framed");
-    row.apply(w);
+    row.design.apply(w);
     for (const char* shown : {"first show", "shown again"}) {
       SCOPED_TRACE(shown);
       forms::ModalDriver driver;
       driver.when("framed", [&](QWidget&) {
-        EXPECT_TRUE(frameShown(w));
-        EXPECT_FALSE(wm::drawnFrame(w).isNull()) << "framed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wm::innerOnServer(w).topLeft() == row.inner; }));
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == wm::innerOnServer(w); }))
             << "Qt has it where the X server has it";
-        const QRect onServer = wm::innerOnServer(w);
-        EXPECT_NE(onServer.topLeft(), testing_support::PretendWindowManager::FalsePlace);
-        EXPECT_EQ(w.mapToGlobal(QPoint(10, 20)), onServer.topLeft() + QPoint(10, 20));
+        EXPECT_EQ(w.mapToGlobal(QPoint(10, 20)), row.inner + QPoint(10, 20));
         forms::msgBox("Die Aufstellung wurde gespeichert.", forms::style::Information, "Fulvanto");
         w.unload();
       });
       driver.when("QMessageBox", [&](QWidget& b) {
-        EXPECT_TRUE(centredOn(b, wm::drawnFrame(w)));
+        EXPECT_TRUE(centredOn(b, wm::drawnFrame(w), &wm::drawnFrame));
         QTest::keyClick(&b, Qt::Key_Return);
       });
       w.showModal();
@@ -491,8 +496,7 @@ TEST(WindowFrame, AMaximisedWindowKeepsItsSizeWhenTheProgramSetsIt) {
   forms::setHeight(w, 3000);
   forms::setLeft(w, 0);
   EXPECT_EQ(w.geometry(), before);
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(w.isMaximized());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 1000)) << "as Qt reads the state";
   w.unload();
 }
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <QEvent>
 #include <QMap>
 #include <QPointer>
@@ -40,7 +41,9 @@ inline bool frameShown(const QWidget& window) {
 
 // Waits until the window's frame is centred on the area (within a pixel each way), as far as the screen's free area
 // lets it: a window manager may tell a dialog's frame only as it frames it, and the dialog is centred again then.
-inline bool centredOn(const QWidget& window, const QRect& area) {
+// The frame as Qt has it, or as frameOf reads it (the X server's, where Qt learns a frame only from the window tree).
+inline bool centredOn(const QWidget& window, const QRect& area,
+                      const std::function<QRect(const QWidget&)>& frameOf = &QWidget::frameGeometry) {
   const auto centred = [](int at, int length, int aroundAt, int aroundLength, int screenAt, int screenLength) {
     const int wanted = aroundAt + (aroundLength - length) / 2;
     const int kept = std::clamp(wanted, screenAt, std::max(screenAt, screenAt + screenLength - length));
@@ -48,7 +51,7 @@ inline bool centredOn(const QWidget& window, const QRect& area) {
   };
   return QTest::qWaitFor(
       [&] {
-        const QRect frame = window.frameGeometry();
+        const QRect frame = frameOf(window);
         const QRect screen = window.screen()->availableGeometry();
         return centred(frame.x(), frame.width(), area.x(), area.width(), screen.x(), screen.width()) &&
                centred(frame.y(), frame.height(), area.y(), area.height(), screen.y(), screen.height());

@@ -203,8 +203,7 @@ TEST_F(EditorWindows, APositionIconAndTheBallDraggedWithThePointerLandWhereTheyA
       const QPoint to = from + row.by;
       testing_support::pointer::drag({from, from + row.by / 4, from + row.by / 2, to});
       const QPoint landed = row.control->geometry().center();
-      const QPoint dropped = row.control->geometry().center() - row.control->mapTo(&w, row.control->rect().center()) +
-                             (to - wm::innerOnServer(w).topLeft());
+      const QPoint dropped = row.control->parentWidget()->mapFrom(&w, to - wm::innerOnServer(w).topLeft());
       EXPECT_LE(std::abs(landed.x() - dropped.x()), row.cell / 2) << "across";
       EXPECT_LE(std::abs(landed.y() - dropped.y()), row.cell / 2) << "along";
     }

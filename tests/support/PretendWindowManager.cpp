@@ -4,27 +4,18 @@
 
 #include <QSocketNotifier>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
+
+#include "WindowManagerActions.h"
 
 namespace testing_support {
 
 namespace {
 
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+using wm::Owned;
 
 constexpr std::uint32_t kNormalState = 1;
 constexpr std::uint32_t kWithdrawnState = 0;
-
-xcb_atom_t atom(xcb_connection_t* conn, const char* name) {
-  const Owned<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                            nullptr),
-      &std::free);
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 }  // namespace
 
@@ -34,7 +25,7 @@ PretendWindowManager::PretendWindowManager() : conn_(xcb_connect(nullptr, nullpt
     return;
   }
   screen_ = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
-  wmState_ = atom(conn_, "WM_STATE");
+  wmState_ = wm::atom("WM_STATE");
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   const Owned<xcb_generic_error_t> refused(
       xcb_request_check(conn_, xcb_change_window_attributes_checked(conn_, screen_->root, XCB_CW_EVENT_MASK, &mask)),
@@ -180,16 +171,8 @@ void PretendWindowManager::setState(xcb_window_t client, std::uint32_t state) {
   xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, client, wmState_, wmState_, 32, 2, value);
 }
 
-// The window's inner area on the screen, as the X server has it.
-QRect PretendWindowManager::innerOf(xcb_window_t client) const {
-  const Owned<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, client), nullptr),
-                                             &std::free);
-  const Owned<xcb_translate_coordinates_reply_t> at(
-      xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, client, screen_->root, 0, 0), nullptr),
-      &std::free);
-  if (!size || !at) return {};
-  return {at->dst_x, at->dst_y, size->width, size->height};
-}
+// The window's inner area on the screen, as the X server has it after this connection's requests.
+QRect PretendWindowManager::innerOf(xcb_window_t client) const { return wm::innerOnServer(conn_, client); }
 
 // The program gave the window a place of its own: the flags of its WM_NORMAL_HINTS say so.
 bool PretendWindowManager::placedByProgram(xcb_window_t client) const {

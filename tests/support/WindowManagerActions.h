@@ -92,17 +92,19 @@ inline xcb_window_t transientFor(const QWidget& window) {
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
-// The inner area where the server has it.
-inline QRect innerOnServer(const QWidget& window) {
-  const Owned<xcb_get_geometry_reply_t> size(
-      xcb_get_geometry_reply(connection(), xcb_get_geometry(connection(), idOf(window)), nullptr), &std::free);
+// The inner area where the server has it, asked on the connection given.
+inline QRect innerOnServer(xcb_connection_t* conn, xcb_window_t window) {
+  const xcb_window_t screenRoot = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+  const Owned<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), nullptr),
+                                             &std::free);
   const Owned<xcb_translate_coordinates_reply_t> at(
-      xcb_translate_coordinates_reply(connection(),
-                                      xcb_translate_coordinates(connection(), idOf(window), root(), 0, 0), nullptr),
+      xcb_translate_coordinates_reply(conn, xcb_translate_coordinates(conn, window, screenRoot, 0, 0), nullptr),
       &std::free);
   if (!size || !at) return {};
   return {at->dst_x, at->dst_y, size->width, size->height};
 }
+
+inline QRect innerOnServer(const QWidget& window) { return innerOnServer(connection(), idOf(window)); }
 
 // The frame the window manager draws around the window, on the screen: the window it put the window in, with its
 // border. Null while the window is not framed.

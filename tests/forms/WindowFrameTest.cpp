@@ -392,9 +392,11 @@ TEST(WindowFrame, AWindowToldAFalsePlaceAsItIsFramedIsWhereTheScreenHasItForQt) 
       forms::ModalDriver driver;
       driver.when("framed", [&](QWidget&) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return wm::innerOnServer(w).topLeft() == row.inner; }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == wm::innerOnServer(w); }))
-            << "Qt has it where the X server has it";
-        EXPECT_EQ(w.mapToGlobal(QPoint(10, 20)), row.inner + QPoint(10, 20));
+        // A correction the X server took after the window manager's next word is sent again: Qt may have the
+        // place it had before for a moment.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+          return w.geometry() == wm::innerOnServer(w) && w.mapToGlobal(QPoint(10, 20)) == row.inner + QPoint(10, 20);
+        })) << "Qt has it where the X server has it";
         forms::msgBox("Die Aufstellung wurde gespeichert.", forms::style::Information, "Fulvanto");
         w.unload();
       });
@@ -474,7 +476,7 @@ TEST(WindowFrame, AWindowAsHighAsTheScreenStaysWhereTheUserMovedItWhenItsHeightI
 // window's geometry. Some window managers (icewm, xfwm4) tell a window its maximised size before its state, so that
 // a program's resize handling sets its size meanwhile, as the viewer's does: the window stays maximised.
 TEST(WindowFrame, AMaximisedWindowKeepsItsSizeWhenTheProgramSetsIt) {
-  const bool bareDisplay = QGuiApplication::platformName() == QLatin1String("xcb") && !framedDisplay();
+  const bool bareDisplay = bareXDisplay();
   if (QGuiApplication::platformName() == QLatin1String("xcb") && framedDisplay())
     GTEST_SKIP() << "runs offscreen and on an X display without a window manager";
   PlacedForm w;
@@ -503,8 +505,7 @@ TEST(WindowFrame, AMaximisedWindowKeepsItsSizeWhenTheProgramSetsIt) {
 // A window manager that offers to tell frames before windows appear and never answers (fluxbox) costs the first
 // window of the program a short wait, and the windows after it none; they are fitted once their frame is drawn.
 TEST(WindowFrame, AWindowManagerThatNeverAnswersKeepsNoWindowWaitingLong) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || framedDisplay())
-    GTEST_SKIP() << "needs an X display without a window manager";
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
   SilentWindowManager silent;
   PlacedForm first;
   PlacedForm second;

@@ -140,8 +140,8 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
 // No larger than the screen's free area, frame included, as the original platform keeps a window: a window manager
 // would otherwise move it to fit, its title bar off the screen. Cut to the free area along a side, its frame goes
 // onto it there; a size it has already is no cut, so that a window the user moved partly off the screen stays. A
-// dialog the program places, or a centred window, is moved just enough to have its frame on the free area, as the
-// window system keeps a dialog there. A window the window manager places is left to it until it is shown.
+// window the program places (beside another one, say) or centres is moved just enough to have its frame on the free
+// area, so that the user can reach it. A window the window manager places is left to it until it is shown.
 void WindowPlacement::keepOnFreeArea(QRect& inner, const QMargins& f, bool placed) const {
   const QRect free = screenPixels(window_);
   const QSize room(std::max(0, free.width() - f.left() - f.right()), std::max(0, free.height() - f.top() - f.bottom()));
@@ -150,13 +150,12 @@ void WindowPlacement::keepOnFreeArea(QRect& inner, const QMargins& f, bool place
   const bool high = inner.height() > room.height() && (!shown || window_.height() != room.height());
   inner.setSize(inner.size().boundedTo(room).expandedTo({0, 0}));
   if (!positioned_ && !shown) return;
-  const bool dialog = placed && (centred_ || window_.windowType() == Qt::Dialog);
   const auto onto = [](int at, int length, int from, int freeLength) {
     return std::clamp(at, from, std::max(from, from + freeLength - length));
   };
   const QRect outer = inner.marginsAdded(f);
-  if (dialog || wide) inner.moveLeft(onto(outer.left(), outer.width(), free.left(), free.width()) + f.left());
-  if (dialog || high) inner.moveTop(onto(outer.top(), outer.height(), free.top(), free.height()) + f.top());
+  if (placed || wide) inner.moveLeft(onto(outer.left(), outer.width(), free.left(), free.width()) + f.left());
+  if (placed || high) inner.moveTop(onto(outer.top(), outer.height(), free.top(), free.height()) + f.top());
 }
 
 // That side alone: a width or height set leaves the window where it is, a left or top its size as it is.

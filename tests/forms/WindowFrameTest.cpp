@@ -411,10 +411,10 @@ TEST(WindowFrame, AWindowToldAFalsePlaceAsItIsFramedIsWhereTheScreenHasItForQt) 
 }
 
 // As the original platform keeps a window: no larger than the screen's free area, frame included, and held to it
-// with its frame on it, so that no window manager moves it to fit with its title bar off the screen. A dialog the
-// program places keeps its place where it fits and is moved just enough to have its frame on the free area where it
-// does not; another window keeps the place the program gives it.
-TEST(WindowFrame, AWindowHeldToTheScreenAndADialogThePlaceGivesHaveTheirFrameOnTheFreeArea) {
+// with its frame on it, so that no window manager moves it to fit with its title bar off the screen. A window the
+// program places, a dialog or a plain one, keeps its place where it fits and is moved just enough to have its frame
+// on the free area where it does not, so that the user can reach it.
+TEST(WindowFrame, AWindowHeldToTheScreenAndAWindowThePlaceGivesHaveTheirFrameOnTheFreeArea) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const double right = forms::toTwips(screen.right() + 1);
   const double bottom = forms::toTwips(screen.bottom() + 1);
@@ -431,7 +431,8 @@ TEST(WindowFrame, AWindowHeldToTheScreenAndADialogThePlaceGivesHaveTheirFrameOnT
       {"a dialog that fits", Qt::Dialog, {1500, 900, 3000, 4800}, {100, 60}},
       {"a dialog over the right edge", Qt::Dialog, {right - 1500, 900, 3000, 4800}, {-1, 60}},
       {"a dialog over the bottom edge", Qt::Dialog, {1500, bottom - 1500, 3000, 4800}, {100, -1}},
-      {"a window over the right edge", Qt::Window, {right - 1500, 900, 3000, 4800}, {screen.right() + 1 - 100, 60}},
+      {"a window over the right edge", Qt::Window, {right - 1500, 900, 3000, 4800}, {-1, 60}},
+      {"a window over the bottom right corner", Qt::Window, {right - 1500, bottom - 1500, 3000, 4800}, {-1, -1}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -448,6 +449,47 @@ TEST(WindowFrame, AWindowHeldToTheScreenAndADialogThePlaceGivesHaveTheirFrameOnT
     EXPECT_EQ(row.corner.x() < 0 ? frame.right() : frame.left(), row.corner.x() < 0 ? screen.right() : row.corner.x());
     EXPECT_EQ(row.corner.y() < 0 ? frame.bottom() : frame.top(), row.corner.y() < 0 ? screen.bottom() : row.corner.y());
     w.unload();
+  }
+}
+
+// A window opened right beside another, as the statistics window beside the viewer: where the screen has no room
+// for it there, it overlaps the other one with its frame on the free area, and the user can reach its close button.
+TEST(WindowFrame, AWindowPlacedBesideAnotherHasItsFrameOnTheFreeArea) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const double screenWidth = forms::toTwips(screen.width());
+  struct Row {
+    const char* name;
+    double otherLeft;   // twips from the free area's left edge
+    double otherWidth;  // twips, frame included, as both windows' widths
+    bool room;          // the window fits right beside the other one
+  };
+  const Row rows[] = {
+      {"room beside it", 1500, 4500, true},
+      {"the other at the screen's right edge", screenWidth - 4500, 4500, false},
+      {"the other at the corner of a screen too small for both", 0, screenWidth * 0.6, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PlacedForm other;
+    forms::setGeometry(other, {forms::toTwips(screen.x()) + row.otherLeft, forms::toTwips(screen.y()) + 900,
+                               row.otherWidth, 3000});
+    other.showModeless();
+    ASSERT_TRUE(frameShown(other));
+    PlacedForm beside;
+    forms::setGeometry(beside, {0, 0, row.otherWidth, 2400});
+    forms::setLeft(beside, forms::left(other) + forms::width(other));
+    forms::setTop(beside, forms::top(other));
+    beside.showModeless();
+    ASSERT_TRUE(frameShown(beside));
+    const QRect frame = beside.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "its frame is on the free area";
+    EXPECT_EQ(frame.top(), other.frameGeometry().top());
+    if (row.room)
+      EXPECT_EQ(frame.left(), other.frameGeometry().right() + 1) << "right beside it";
+    else
+      EXPECT_EQ(frame.right(), screen.right()) << "moved just enough";
+    beside.unload();
+    other.unload();
   }
 }
 

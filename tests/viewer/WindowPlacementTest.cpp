@@ -152,6 +152,51 @@ TEST_F(ViewerWindow, TheOpenDialogIsCentredOnTheViewerWithItsFrameOnTheScreen) {
   EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
 }
 
+// The statistics window opens right beside the viewer where the screen has room for it, and overlaps the viewer
+// where it has not (at the screen's right edge, or on a small screen), with its frame and close button on the
+// screen; opened again, it is the same size.
+TEST_F(ViewerWindow, TheStatisticsOpenBesideItOnTheScreenInTheSameSizeEachTime) {
+  const auto frameOf = [](const QWidget& w) { return framedDisplay() ? wm::drawnFrame(w) : w.frameGeometry(); };
+  for (const bool atTheRightEdge : {false, true}) {
+    SCOPED_TRACE(atTheRightEdge ? "the viewer moved to the screen's right edge" : "the viewer where it opens");
+    std::vector<QSize> sizes;
+    MatchViewer* shown = nullptr;
+    forms::ModalDriver driver;
+    driver.when("MatchViewer", [&](QWidget& w) {
+      shown = &static_cast<MatchViewer&>(w);
+      ASSERT_TRUE(frameShown(w));
+      const QRect screen = w.screen()->availableGeometry();
+      if (atTheRightEdge) {
+        const QRect moved = w.geometry().translated(screen.right() - frameOf(w).right(), 40);
+        if (framedDisplay())
+          wm::moveResize(w, moved);
+        else
+          w.windowHandle()->setPosition(moved.topLeft());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
+      }
+      for (int opening = 0; opening < 2; ++opening) shown->MenuViewStats->trigger();
+      w.close();
+    });
+    const auto besideTheViewer = [&](QWidget& stats) {
+      EXPECT_TRUE(frameShown(stats));
+      const QRect screen = stats.screen()->availableGeometry();
+      const QRect frame = frameOf(stats);
+      const QRect viewer = frameOf(*shown);
+      EXPECT_TRUE(screen.contains(frame)) << "its frame on the screen";
+      EXPECT_EQ(frame.top(), viewer.top());
+      EXPECT_EQ(frame.left(), std::min(viewer.right() + 1, screen.right() + 1 - frame.width()));
+      sizes.push_back(frame.size());
+      stats.close();
+    };
+    driver.when("MatchStats", besideTheViewer);
+    driver.when("MatchStats", besideTheViewer);
+    Main({match});
+    EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[1], sizes[0]) << "the same size at every opening";
+  }
+}
+
 // The strategic view makes the window's height follow its width at every redraw: a redraw of the window as it is
 // leaves it as it is.
 TEST_F(ViewerWindow, RedrawnAsItIsItKeepsItsSize) {

@@ -147,8 +147,15 @@ void MatchStats::placeControls() {
   for (const Column& column : kColumns) {
     const Qt::Alignment align = (isNameColumn(column) ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop;
     lblColumnHeader[c++]->setAlignment(align);
-    for (forms::Label* label : this->*column.labels) label->setAlignment(align);
+    for (forms::Label* label : this->*column.labels) {
+      label->setAlignment(align);
+      // As a window created anew has them: the columns are worked out from these, not from an earlier opening's.
+      label->caption(column.design);
+      label->setToolTip({});
+      label->setHidden(false);
+    }
   }
+  picField->setToolTip({});
   placeColumns();
   // The window's inner area follows its new size at once, not only when it is next shown.
   if (layout()) layout()->activate();

@@ -95,7 +95,7 @@ class MatchStatsWindow : public ::testing::Test {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const std::vector<statsfixtures::PlayerRow> squads[2] = {statsfixtures::homeTeam(), statsfixtures::awayTeam()};
     match = statsfixtures::recording(squads, kCells);
-    viewer.setGeometry(40, 30, 500, 300);
+    viewer.setGeometry(40, 30, 150, 300);
     viewer.show();
     stats.attachViewer(&viewer, &statsItem);
   }
@@ -160,6 +160,18 @@ TEST_F(MatchStatsWindow, OpensModelessBesideTheViewer) {
   EXPECT_EQ(stats.cmbTeam->itemText(0).toStdString(), "FC Grün-Weiß Überlingen");
   EXPECT_EQ(stats.cmbTeam->itemText(1).toStdString(), "SV Mönchsbräu");
   EXPECT_EQ(stats.cmbTeam->currentIndex(), 0);
+}
+
+// Where the screen has no room right beside the viewer, the window overlaps it, all of it on the screen: its close
+// button and every column within reach.
+TEST_F(MatchStatsWindow, BesideAViewerAtTheScreensRightEdgeItOverlapsTheViewerOnTheScreen) {
+  const QRect screen = viewer.screen()->availableGeometry();
+  viewer.move(screen.right() + 1 - viewer.frameGeometry().width(), screen.top() + 30);
+  ASSERT_TRUE(stats.ShowBallPosDistribution(match));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&stats));
+  EXPECT_TRUE(screen.contains(stats.frameGeometry()));
+  EXPECT_EQ(stats.frameGeometry().right(), screen.right());
+  EXPECT_EQ(stats.y(), viewer.y()) << "at the viewer's top";
 }
 
 TEST_F(MatchStatsWindow, BesideAMaximisedViewerTheSystemPlacesIt) {
@@ -358,6 +370,23 @@ TEST_F(MatchStatsWindow, ClosingAndOpeningAgain) {
   EXPECT_EQ(stats.BallPosCounts[0][0], 3);
   EXPECT_EQ(stats.BallPosCounts[17][12], 0);
   EXPECT_NEAR(forms::width(*stats.picField), 3135.0 * 60 / 90, 15);
+}
+
+// The columns are worked out from the texts the window shows, not from what an earlier opening left in them.
+TEST_F(MatchStatsWindow, OpenedAgainInTheSameStateItIsTheSameSize) {
+  std::vector<statsfixtures::PlayerRow> home = statsfixtures::homeTeam();
+  home[1].name = "Maximilian Alexander von Hohenzollern-Sigmaringen";
+  const std::vector<statsfixtures::PlayerRow> squads[2] = {home, statsfixtures::awayTeam()};
+  const auto wide = statsfixtures::recording(squads, kCells);
+  std::vector<QSize> sizes;
+  for (int opening = 0; opening < 3; ++opening) {
+    ASSERT_TRUE(stats.ShowBallPosDistribution(wide));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stats));
+    sizes.push_back(stats.frameGeometry().size());
+    stats.close();
+  }
+  EXPECT_EQ(sizes[1], sizes[0]);
+  EXPECT_EQ(sizes[2], sizes[0]);
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ class X11Frames : public QObject {
   // yet. None when Qt has the place it is told.
   std::optional<QPoint> correctionFor(const QWidget& window);
   bool enlarged(const QWidget& window) const { return enlarged(static_cast<xcb_window_t>(window.winId())); }
+  std::optional<QRect> onServer(const QWidget& window) const {
+    return serverGeometry(static_cast<xcb_window_t>(window.winId()));
+  }
 
  private:
   // What is known of a window asked about.
@@ -117,9 +120,10 @@ class X11Frames : public QObject {
     std::optional<QMargins> normalBefore;
   };
   // A window whose frame may have changed, whether the window manager was framing it then, and what it changed
-  // when (for a frame or a state told; the server's time).
+  // when (for a frame or a state told; the server's time); or a window waiting for its frame that the window manager
+  // told where it has placed it.
   struct Report {
-    enum What { Mapped, Frame, State };
+    enum What { Mapped, Frame, State, Placed };
     xcb_window_t window;
     bool framing;
     What what = Mapped;
@@ -464,6 +468,9 @@ void X11Frames::configured(const xcb_configure_notify_event_t& e) {
   if (w.echo) w.overtaken = true;
   if (sent) {
     w.told = at;
+    // Its word on where it has placed a window: kwin and fluxbox tell a new window's frame while they still move it.
+    if (QWidget* widget = QWidget::find(e.window); widget && WindowPlacement::awaitsFrame(*widget))
+      pending_.push_back({e.window, false, Report::Placed});
   } else {
     w.told.reset();
     w.heardReal = true;
@@ -537,6 +544,10 @@ bool together(xcb_timestamp_t a, xcb_timestamp_t b) {
 }
 
 void X11Frames::reported(const Report& report) {
+  if (report.what == Report::Placed) {
+    if (QWidget* widget = QWidget::find(report.window)) WindowPlacement::frameKnown(*widget, false);
+    return;
+  }
   std::optional<QMargins> frame = told(report.window);
   // A window manager that tells no frame (it knows no such property) still draws one; one that tells frames may
   // still be building it as it maps the window, and tells it when done.
@@ -656,6 +667,12 @@ QRect innerGeometry(const QWidget& window) {
   if (X11Frames* x11 = X11Frames::instance())
     if (std::optional<QPoint> at = x11->correctionFor(window)) inner.moveTopLeft(*at);
   return inner;
+}
+
+std::optional<QRect> innerOnServer(const QWidget& window) {
+  if (!shownNatively(window)) return std::nullopt;
+  X11Frames* x11 = X11Frames::instance();
+  return x11 ? x11->onServer(window) : std::nullopt;
 }
 
 QMargins frameMargins(const QWidget& window) {

@@ -9,6 +9,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <optional>
 
 class QWidget;
 
@@ -37,6 +38,10 @@ KnownFrame normalFrame(const QWidget& window);
 // the title bar's height added); on X11 Qt is told the place the X server has once the window is framed and mapped,
 // and until it has read that, this is the place it was told.
 QRect innerGeometry(const QWidget& window);
+
+// The inner area of a top-level window shown on X11 as the X server has it now, which may be in the middle of a window
+// manager's placing, move or animation; none elsewhere, and while the window is not mapped.
+std::optional<QRect> innerOnServer(const QWidget& window);
 
 // The window is maximised or full screen: as Qt has it, or, on X11, as the window manager has made it already,
 // which it may tell Qt only after the window's new size.

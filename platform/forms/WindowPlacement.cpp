@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Form.h"
 #include "WindowFrame.h"
@@ -200,20 +201,37 @@ void WindowPlacement::centre() {
   place(p);
 }
 
-bool WindowPlacement::stillWherePlaced() const {
+bool WindowPlacement::stillWherePlaced() const { return stillAt(inner()); }
+
+bool WindowPlacement::stillAt(const QRect& now) const {
   if (placedAt_.isNull() || !inNormalState(window_)) return false;
-  const QRect now = inner();
   return now.size() == placedAt_.size() && (!positioned_ || now.topLeft() == placedAt_.topLeft());
+}
+
+bool WindowPlacement::awaitsFrame(const QWidget& window) {
+  const WindowPlacement* placement = find(window);
+  return placement && placement->awaitingFrame_;
 }
 
 // Once: a window whose frame was not known when it was placed, or that the window manager framed with another frame
 // than it told, goes where its twips say by the frame it has, unless something else has moved or resized it since.
+// A window waiting for its frame is fitted once the X server has it where it was placed, whatever the window manager
+// told on the way: kwin and fluxbox tell its frame while they still move it about, and say where they placed it
+// after.
 void WindowPlacement::fit(bool framing) {
   if (!hasTwips_ || (!awaitingFrame_ && !framing)) return;
   const KnownFrame frame = normalFrame(window_);
   if (!frame.told) return;
-  awaitingFrame_ = false;
-  if (frame.margins == frameUsed_ || !stillWherePlaced()) return;
+  if (awaitingFrame_) {
+    const std::optional<QRect> onServer = innerOnServer(window_);
+    // fluxbox puts the frame's corner where the inner area was to go, where the frame would leave the screen.
+    const QPoint frameAtPlace(frame.margins.left() - frameUsed_.left(), frame.margins.top() - frameUsed_.top());
+    if (!(onServer ? stillAt(*onServer) || stillAt(onServer->translated(-frameAtPlace)) : stillWherePlaced())) return;
+    awaitingFrame_ = false;
+    if (frame.margins == frameUsed_) return;
+  } else if (frame.margins == frameUsed_ || !stillWherePlaced()) {
+    return;
+  }
   if (centred_)
     centre();
   else

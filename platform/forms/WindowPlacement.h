@@ -6,7 +6,8 @@
 // A window's place and size change only when the program sets them, or when the user or the window manager moves,
 // resizes, maximises or restores it. Nothing else moves it: not a reopen, a restore, or a frame the window manager
 // tells later or changes; with one exception: a window placed before its frame was known is fitted to the frame
-// once, when the window manager tells it or Qt learns it, if the window is still where it was put.
+// once, when the window manager tells it or Qt learns it, if the window is still where it was put (where the X
+// server has it, whatever the window manager told it meanwhile), or as soon as it is there.
 
 #include <QMargins>
 #include <QObject>
@@ -28,6 +29,8 @@ class WindowPlacement : public QObject {
   // The window's frame is known now, or has changed: the window manager told it (as it framed the window for
   // showing it, when framing), or Qt learnt it. Fits the window once where it is still waiting for its frame.
   static void frameKnown(QWidget& window, bool framing);
+  // The window was placed before its frame was known and has not been fitted to it yet.
+  static bool awaitsFrame(const QWidget& window);
 
   // What the twip properties read: the whole window, frame included.
   TwipRect read() const;
@@ -59,6 +62,7 @@ class WindowPlacement : public QObject {
   QRect outerPixels() const;
   void place(const Sides& sides, bool keepPlace = false);
   void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed) const;
+  bool stillAt(const QRect& inner) const;
   void fit(bool framing);
 
   QWidget& window_;

@@ -410,6 +410,40 @@ TEST(WindowFrame, AWindowToldAFalsePlaceAsItIsFramedIsWhereTheScreenHasItForQt) 
   }
 }
 
+// kwin tells no frame before a window is mapped, shows a new window at the screen's corner and places it a moment
+// later: the first window of a run, centred on the screen by a frame it could only guess, and the false place told
+// on the way, ends centred by its frame, as does one placed by the program at its place.
+TEST(WindowFrame, AWindowPlacedBeforeItsFrameIsKnownIsFittedToItOnceTheWindowManagerHasPlacedIt) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  PretendWindowManager pretend(PretendWindowManager::Placing::Later);
+  ASSERT_TRUE(pretend.running());
+  struct Row {
+    const char* name;
+    std::function<void(PlacedForm&)> place;
+    std::function<bool(const PlacedForm&)> fitted;
+  };
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const Row rows[] = {
+      {"centred with no owner", [](PlacedForm& w) { forms::centreOnOwner(w); },
+       [&](const PlacedForm& w) { return centredOn(w, screen, &wm::drawnFrame); }},
+      {"placed by the program", placedByTheProgram(1500, 900).apply,
+       [](const PlacedForm& w) {
+         return QTest::qWaitFor([&] { return wm::drawnFrame(w).topLeft() == QPoint(100, 60); });
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PlacedForm w;
+    forms::setClientSize(w, 4680, 3450);
+    w.onLoad = row.place;
+    w.showModeless();
+    EXPECT_TRUE(row.fitted(w)) << "fitted to its frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == wm::innerOnServer(w); })) << "where Qt has it";
+    EXPECT_EQ(w.size(), QSize(312, 230));
+    w.unload();
+  }
+}
+
 // As the original platform keeps a window: no larger than the screen's free area, frame included, and held to it
 // with its frame on it, so that no window manager moves it to fit with its title bar off the screen. A window the
 // program places, a dialog or a plain one, keeps its place where it fits and is moved just enough to have its frame

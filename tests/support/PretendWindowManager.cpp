@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cstdlib>
 #include <vector>
 
@@ -19,7 +20,8 @@ constexpr std::uint32_t kWithdrawnState = 0;
 
 }  // namespace
 
-PretendWindowManager::PretendWindowManager() : conn_(xcb_connect(nullptr, nullptr)) {
+PretendWindowManager::PretendWindowManager(Placing placing)
+    : conn_(xcb_connect(nullptr, nullptr)), placing_(placing), frame_(placing == Placing::Later ? LaterFrame : Frame) {
   if (xcb_connection_has_error(conn_)) {
     ADD_FAILURE() << "no X display";
     return;
@@ -35,6 +37,7 @@ PretendWindowManager::PretendWindowManager() : conn_(xcb_connect(nullptr, nullpt
     return;
   }
   running_ = true;
+  if (placing_ == Placing::Later) nameItself();
   notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
 }
@@ -42,6 +45,11 @@ PretendWindowManager::PretendWindowManager() : conn_(xcb_connect(nullptr, nullpt
 PretendWindowManager::~PretendWindowManager() {
   delete notifier_;
   while (!frames_.empty()) letGo(frames_.begin()->first, false);
+  if (check_ != XCB_WINDOW_NONE) {
+    xcb_delete_property(conn_, screen_->root, wm::atom("_NET_SUPPORTING_WM_CHECK"));
+    xcb_delete_property(conn_, screen_->root, wm::atom("_NET_SUPPORTED"));
+    xcb_destroy_window(conn_, check_);
+  }
   xcb_flush(conn_);
   xcb_disconnect(conn_);
 }
@@ -81,12 +89,13 @@ void PretendWindowManager::handle(const xcb_generic_event_t& e) {
 }
 
 // As icewm frames a modal window: into the frame, told its place as if the frame stood at the screen's corner, then
-// shown.
+// shown. Or as kwin does: shown at the corner first, its frame told, then moved where it belongs.
 void PretendWindowManager::frame(xcb_window_t client) {
   QRect inner = innerOf(client);
   if (inner.isNull()) return;
   if (!placedByProgram(client)) inner.moveTopLeft(OwnPlace);
-  const QRect outer = inner.marginsAdded(Frame);
+  const QRect outer = placing_ == Placing::Later ? QRect(QPoint(0, 0), inner.marginsAdded(frame_).size())
+                                                 : inner.marginsAdded(frame_);
   const xcb_window_t frame = xcb_generate_id(conn_);
   const std::uint32_t values[] = {screen_->white_pixel,
                                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
@@ -96,13 +105,42 @@ void PretendWindowManager::frame(xcb_window_t client) {
                     screen_->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
   // Kept by the X server when this connection goes.
   xcb_change_save_set(conn_, XCB_SET_MODE_INSERT, client);
-  xcb_reparent_window(conn_, client, frame, static_cast<std::int16_t>(Frame.left()),
-                      static_cast<std::int16_t>(Frame.top()));
+  xcb_reparent_window(conn_, client, frame, static_cast<std::int16_t>(frame_.left()),
+                      static_cast<std::int16_t>(frame_.top()));
   frames_[client] = frame;
-  tell(client, QRect(FalsePlace, inner.size()));
+  tell(client, QRect(QPoint(frame_.left(), frame_.top()), inner.size()));
   setState(client, kNormalState);
   xcb_map_window(conn_, client);
   xcb_map_window(conn_, frame);
+  if (placing_ == Placing::AtOnce) return;
+  tellFrame(client);
+  xcb_flush(conn_);
+  QTimer::singleShot(PlacingMs, this, [this, client, frame, inner] {
+    const auto framed = frames_.find(client);
+    if (framed == frames_.end() || framed->second != frame) return;
+    moveFrame(client, inner);
+    xcb_flush(conn_);
+  });
+}
+
+// Names itself as the standard asks, offering to tell frames once windows are framed.
+void PretendWindowManager::nameItself() {
+  check_ = xcb_generate_id(conn_);
+  xcb_create_window(conn_, XCB_COPY_FROM_PARENT, check_, screen_->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  const xcb_atom_t checkAtom = wm::atom("_NET_SUPPORTING_WM_CHECK");
+  const xcb_atom_t offered = wm::atom("_NET_FRAME_EXTENTS");
+  for (xcb_window_t on : {screen_->root, check_})
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, on, checkAtom, XCB_ATOM_WINDOW, 32, 1, &check_);
+  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, screen_->root, wm::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1,
+                      &offered);
+}
+
+void PretendWindowManager::tellFrame(xcb_window_t client) {
+  const std::uint32_t sides[] = {static_cast<std::uint32_t>(frame_.left()), static_cast<std::uint32_t>(frame_.right()),
+                                 static_cast<std::uint32_t>(frame_.top()), static_cast<std::uint32_t>(frame_.bottom())};
+  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, client, wm::atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
+                      sides);
 }
 
 // A window placed with static gravity, as Qt places a window by its inner area: x and y are those of the inner
@@ -127,17 +165,22 @@ void PretendWindowManager::configure(const xcb_configure_request_event_t& reques
   if (request.value_mask & XCB_CONFIG_WINDOW_Y) inner.moveTop(request.y);
   if (request.value_mask & XCB_CONFIG_WINDOW_WIDTH) inner.setWidth(request.width);
   if (request.value_mask & XCB_CONFIG_WINDOW_HEIGHT) inner.setHeight(request.height);
-  const QRect outer = inner.marginsAdded(Frame);
+  moveFrame(request.window, inner);
+}
+
+// The window's frame moved and sized around the inner area given, and the window told its place.
+void PretendWindowManager::moveFrame(xcb_window_t client, const QRect& inner) {
+  const QRect outer = inner.marginsAdded(frame_);
   const std::uint32_t frameValues[] = {static_cast<std::uint32_t>(outer.x()), static_cast<std::uint32_t>(outer.y()),
                                        static_cast<std::uint32_t>(outer.width()),
                                        static_cast<std::uint32_t>(outer.height())};
-  xcb_configure_window(conn_, framed->second,
+  xcb_configure_window(conn_, frames_.at(client),
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                        frameValues);
   const std::uint32_t size[] = {static_cast<std::uint32_t>(inner.width()),
                                 static_cast<std::uint32_t>(inner.height())};
-  xcb_configure_window(conn_, request.window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-  tell(request.window, inner);
+  xcb_configure_window(conn_, client, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+  tell(client, inner);
 }
 
 // Back on the screen's root where it is, its frame gone.

@@ -6,6 +6,10 @@
 // tree, as under twm), a window the program placed where the program asked and one it did not at a place of its own
 // choosing; it carries out the moves and resizes it is asked for and tells their place truly, and lets a window go
 // when the program hides it. It takes no part in focus, stacking or minimising.
+//
+// Or it frames a window as kwin does: it names itself and offers to tell frames (_NET_FRAME_EXTENTS) but not before
+// a window is mapped (no _NET_REQUEST_FRAME_EXTENTS); it shows the window in a frame at the screen's corner, tells
+// its frame, and moves the frame where the window belongs only a moment later, telling the window its place then.
 
 #include <xcb/xcb.h>
 
@@ -21,15 +25,21 @@ namespace testing_support {
 
 class PretendWindowManager : public QObject {
  public:
-  // The frame around every window: a title bar and borders.
+  // The frame around every window: a title bar and borders; when it places windows later, one of another theme
+  // than the windows of the program had before.
   static constexpr QMargins Frame{4, 20, 4, 4};
+  static constexpr QMargins LaterFrame{2, 30, 2, 2};
   // Where it puts the inner area of a window the program gave no place.
   static constexpr QPoint OwnPlace{327, 24};
-  // The place it tells a window as it frames it.
+  // The place it tells a window as it frames it (with the frame it places windows with at once).
   static constexpr QPoint FalsePlace{Frame.left(), Frame.top()};
+  // How long a window stays at the screen's corner when it is placed later.
+  static constexpr int PlacingMs = 100;
+
+  enum class Placing { AtOnce, Later };
 
   // Takes over the display's windows from now on; fails the test when another window manager runs.
-  PretendWindowManager();
+  explicit PretendWindowManager(Placing placing = Placing::AtOnce);
   // Lets every window go, where it is.
   ~PretendWindowManager() override;
   PretendWindowManager(const PretendWindowManager&) = delete;
@@ -45,11 +55,17 @@ class PretendWindowManager : public QObject {
   void letGo(xcb_window_t client, bool destroyed);
   void tell(xcb_window_t client, const QRect& inner);
   void setState(xcb_window_t client, std::uint32_t state);
+  void nameItself();
+  void tellFrame(xcb_window_t client);
+  void moveFrame(xcb_window_t client, const QRect& inner);
   QRect innerOf(xcb_window_t client) const;
   bool placedByProgram(xcb_window_t client) const;
 
   xcb_connection_t* conn_;
+  const Placing placing_;
+  const QMargins frame_;
   xcb_screen_t* screen_ = nullptr;
+  xcb_window_t check_ = XCB_WINDOW_NONE;
   xcb_atom_t wmState_ = XCB_ATOM_NONE;
   QSocketNotifier* notifier_ = nullptr;
   bool running_ = false;

@@ -74,7 +74,8 @@ void TeamSetup::LabelSubstPlayer_MouseDown(int Index, int Button, double Y) {
     if (row.caption().empty()) return;
     if (Button == kLeftButton) {
       const forms::TwipRect r = forms::geometry(row);
-      const double h = forms::toTwips(QFontMetrics(font()).height());
+      // One line of the font the window's controls were designed with, not of the desktop's.
+      const double h = forms::toTwips(QFontMetrics(client().font()).height());
       startRowDrag(row, *picSubstitutes,
                    {forms::left(*picSubstitutes) + r.left, forms::top(*picSubstitutes) + r.top + Y - h / 2, r.width, h});
     } else if (Button == kRightButton) {

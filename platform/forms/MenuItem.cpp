@@ -12,13 +12,17 @@ MenuItem::MenuItem(QMenu& menu, const std::string& caption, const QKeySequence& 
   connectAction();
 }
 
-MenuItem::MenuItem(QMenu& menu) : action_(menu.menuAction()), owned_(false) {
+MenuItem::MenuItem(QMenu& menu)
+    : action_(menu.menuAction()), menu_(&menu), owned_(false), enabled_(action_->isEnabled()) {
   clicks_ = QObject::connect(&menu, &QMenu::aboutToShow, action_, [this] { guarded([this] { Click(); }); });
+  // Qt enables the entry with its menu whenever the menu or bar above is enabled again.
+  follows_ = QObject::connect(action_, &QAction::changed, action_, [this] { showEnabled(); });
 }
 
 // The entry may be going from inside its own click, and a menu that outlives this object must not reach it.
 MenuItem::~MenuItem() {
   QObject::disconnect(clicks_);
+  QObject::disconnect(follows_);
   if (owned_ && action_) discard(*action_);
 }
 
@@ -27,6 +31,16 @@ void MenuItem::checked(bool on) {
   checked_ = on;
   action_->setCheckable(on);
   action_->setChecked(on);
+}
+
+void MenuItem::enabled(bool on) {
+  enabled_ = on;
+  showEnabled();
+}
+
+void MenuItem::showEnabled() {
+  const bool on = enabled_ && (!menu_ || menu_->isEnabled());
+  if (action_->isEnabled() != on) action_->setEnabled(on);
 }
 
 void MenuItem::connectAction() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -453,6 +454,37 @@ TEST_F(PlayerMoves, ARowDragShowsItsOutlineAndTheRowUnderThePointer) {
     EXPECT_EQ(w.FormSquadSetup->GetPositionPlayer(7)->PlayerID(), "713");
     w.ComCancel->click();
   });
+}
+
+// The desktop's font is the application's default; the window's controls have the font they were designed with.
+TEST_F(PlayerMoves, ABenchRowsOutlineIsOneLineOfTheWindowsFontWhateverTheDesktopsFont) {
+  struct Row {
+    const char* name;
+    const char* family;
+    int pixels;
+  };
+  const Row rows[] = {{"a large serif font", "Liberation Serif", 40}, {"a small fixed font", "Liberation Mono", 6}};
+  struct RestoreFont {
+    QFont font = QApplication::font();
+    ~RestoreFont() { QApplication::setFont(font); }
+  } restore;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    QFont font(QString::fromLatin1(r.family));
+    font.setPixelSize(r.pixels);
+    QApplication::setFont(font);
+    editRemote(demoSetup(1), [&](TeamSetup& w) {
+      const double line = forms::toTwips(QFontMetrics(w.lblSetupName->font()).height());
+      QWidget& from = w.LabelSubstPlayer->item(1);
+      QTest::mousePress(&from, Qt::LeftButton, {}, kGrip);
+      EXPECT_DOUBLE_EQ(forms::height(*w.DragLabel), line);
+      EXPECT_DOUBLE_EQ(forms::top(*w.DragLabel) + line / 2,
+                       forms::top(*w.picSubstitutes) + forms::top(from) + forms::toTwips(kGrip.y()))
+          << "centred on the pointer";
+      QTest::mouseRelease(&from, Qt::LeftButton, {}, kGrip);
+      w.ComCancel->click();
+    });
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -38,6 +39,15 @@ class PlayerNumber : public TeamSetupFixture {
   static std::string inMemory(const TeamSetup& w, const std::vector<std::string>& ids) {
     std::string out;
     for (const auto& id : ids) out += id + ":" + std::to_string(w.FormSquadSetup->Substitutes().item(id)->PlayerNumber()) + " ";
+    return out;
+  }
+  // The entries of the menus and their submenus that refuse the user, each after its menu's.
+  static std::string disabledEntries(const QWidget& menu) {
+    std::string out = "|";
+    for (const QAction* a : menu.actions()) {
+      if (!a->isSeparator() && !a->isEnabled()) out += a->text().toStdString() + "|";
+      if (a->menu()) out += disabledEntries(*a->menu()).substr(1);
+    }
     return out;
   }
   std::string onServer(const std::vector<std::string>& ids) {
@@ -160,6 +170,37 @@ TEST_F(PlayerNumber, TheWindowTakesNoCommandWhileTheChangeWaitsForTheServer) {
     w.ComCancel->click();
   });
   EXPECT_EQ(takeBoxes(), "");
+}
+
+// The window refuses its menus while the change waits for the server; afterwards each entry and submenu has the
+// state the program gave it, "Er&weitertes Einfügen" disabled until a copy among them.
+TEST_F(PlayerNumber, AfterTheWaitForTheServerEveryMenuEntryIsAsTheProgramGaveIt) {
+  struct Row {
+    const char* name;
+    int passing;  // the requests answered before one fails; -1: none fails
+    const char* numbers;
+  };
+  const Row rows[] = {
+      {"a written change", -1, "712:20 "},
+      {"a change the server refuses", 1, "712:12 "},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    editRemote(demoSetup(1), [&](TeamSetup& w) {
+      const std::string before = disabledEntries(*w.menuBar());
+      EXPECT_NE(before.find("|Er&weitertes Einfügen|"), std::string::npos) << before;
+      afterRequest([&](int ended) {
+        if (ended == r.passing) failNextRequest();
+      });
+      changeNumber(w.LabelSubstPlayer->item(0), choose(20));
+      afterRequest({});
+      EXPECT_EQ(inMemory(w, {"712"}), r.numbers);
+      EXPECT_EQ(disabledEntries(*w.menuBar()), before);
+      w.ComCancel->click();
+    });
+    takeBoxes();
+    setColumn("SELECT * FROM Player WHERE PlayerID=712", "ShirtNumber", 12);
+  }
 }
 
 TEST_F(PlayerNumber, APositionPlayersNumberChangesFromHisRow) {

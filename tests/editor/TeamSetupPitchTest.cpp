@@ -445,7 +445,7 @@ TEST_F(TeamSetupPitch, AStoredPointOffThePitchOpensOnItsEdgeAndIsStoredOnceDragg
     EXPECT_EQ(takeBoxes().find("[16, Fehler]"), std::string::npos);
     EXPECT_EQ(changedCells(before), (std::vector<std::string>{"SetupOffPosition 6 PosX_3_2", "SetupOffPosition 6 PosY_3_2"}))
         << "the cell not shown keeps its value";
-    EXPECT_DOUBLE_EQ(std::stod(value(position6, "PosX_3_2")), snapX(10));
-    EXPECT_DOUBLE_EQ(std::stod(value(position6, "PosY_3_2")), snapY(7));
+    EXPECT_DOUBLE_EQ(rt::parseDouble(value(position6, "PosX_3_2")), snapX(10));
+    EXPECT_DOUBLE_EQ(rt::parseDouble(value(position6, "PosY_3_2")), snapY(7));
   }
 }

@@ -43,9 +43,11 @@ class TeamSetupUpload : public TeamSetupFixture {
     TeamSetupFixture::TearDown();
   }
 
-  const std::string savedBoxes =
-      "Upload dauerte 0,25 Sekunden. [0, FVTeamSetup]\n"
-      "Die Taktik wurde auf dem Server gespeichert. [64, FVTeamSetup]\n";
+  // The boxes of a saving upload of a quarter second, with the user's decimal separator.
+  static std::string savedBoxes() {
+    return "Upload dauerte 0" + QLocale().decimalPoint().toStdString() + "25 Sekunden. [0, FVTeamSetup]\n" +
+           "Die Taktik wurde auf dem Server gespeichert. [64, FVTeamSetup]\n";
+  }
 
  private:
   std::optional<QLocale> restoreLocale_;
@@ -67,7 +69,7 @@ TEST_F(TeamSetupUpload, SpeichernAfterAChangeUploadsTimesItAndHandsTheSetupBack)
     w.txtSetupName->text(name);
     QTest::keyClick(&w.txtSetupName->editor(), Qt::Key_Return);  // no focus change: the text is taken all the same
   });
-  EXPECT_EQ(takeBoxes(), savedBoxes);
+  EXPECT_EQ(takeBoxes(), savedBoxes());
   EXPECT_EQ(result, setup);
   EXPECT_FALSE(setup->Changed());
   EXPECT_EQ(storedName(1), name);
@@ -140,7 +142,7 @@ TEST_F(TeamSetupUpload, CharactersTheServerCannotStoreAreRefusedBeforeAnyRequest
       type(*w.txtSetupDescription, "Mittelfeld – Angriff");
       QTest::mouseClick(w.ComOK, Qt::LeftButton);
     });
-    EXPECT_EQ(takeBoxes(), savedBoxes);
+    EXPECT_EQ(takeBoxes(), savedBoxes());
     EXPECT_EQ(storedName(1), std::string("Ersetzt € ") + row.name);
     EXPECT_EQ(storedDescription(1), "Mittelfeld – Angriff");
   }
@@ -176,7 +178,7 @@ TEST_F(TeamSetupUpload, AServerFailureKeepsTheWindowOpenAndTheCloseBoxTriesAgain
     EXPECT_TRUE(w.client().isEnabled());
     w.close();  // FormResultOK is still set: the close box uploads again
   });
-  EXPECT_EQ(takeBoxes(), savedBoxes);
+  EXPECT_EQ(takeBoxes(), savedBoxes());
   EXPECT_EQ(result, setup);
   EXPECT_EQ(storedName(1), "Nach dem Fehler");
 }
@@ -339,8 +341,7 @@ TEST_F(TeamSetupUpload, ARefusedOrDroppedUploadKeepsTheChangesAndTheNextTryCompl
       boxes.clear();
       QTest::mouseClick(w.ComOK, Qt::LeftButton);
     });
-    EXPECT_EQ(takeBoxes(), "Upload dauerte 0.25 Sekunden. [0, FVTeamSetup]\n"
-                           "Die Taktik wurde auf dem Server gespeichert. [64, FVTeamSetup]\n");
+    EXPECT_EQ(takeBoxes(), savedBoxes());
     EXPECT_EQ(storedName(1), name);
   }
 }

@@ -84,6 +84,53 @@ TEST(MenuItem, AMenuOfTheBarClicksWhenItOpens) {
   EXPECT_FALSE(view->menuAction()->isEnabled());
 }
 
+// Qt enables a submenu's entry whenever the menu or bar above it is enabled again; the program's state comes back
+// instead, also one it gave while they were disabled.
+TEST(MenuItem, AMenuOrBarEnabledAgainGivesEachEntryTheStateTheProgramGaveIt) {
+  QMenuBar bar;
+  QMenu* edit = bar.addMenu("Edit");
+  QMenu* help = bar.addMenu("Help");
+  QMenu* special = edit->addMenu("Special");
+  QMenu* more = edit->addMenu("More");
+  QMenu* deeper = more->addMenu("Deeper");
+  forms::MenuItem editMenu(*edit), helpMenu(*help), specialMenu(*special), moreMenu(*more), deeperMenu(*deeper);
+  forms::MenuItem paste(*edit, "Paste"), selective(*special, "Selective");
+  for (forms::MenuItem* item : {&helpMenu, &specialMenu, &paste}) item->enabled(false);
+  struct Row {
+    const char* name;
+    const forms::MenuItem& item;
+    bool enabled;
+  };
+  const auto expect = [&](const char* step, const std::vector<Row>& rows) {
+    SCOPED_TRACE(step);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      EXPECT_EQ(row.item.action()->isEnabled(), row.enabled);
+      EXPECT_EQ(row.item.enabled(), row.enabled);
+    }
+  };
+  const std::vector<Row> programs = {{"a menu of the bar", editMenu, true},   {"a disabled one", helpMenu, false},
+                                     {"a disabled submenu", specialMenu, false}, {"a submenu", moreMenu, true},
+                                     {"a submenu's submenu", deeperMenu, true},  {"a disabled command", paste, false},
+                                     {"a command of a submenu", selective, true}};
+  bar.setEnabled(false);
+  EXPECT_FALSE(moreMenu.action()->isEnabled()) << "refused with its bar";
+  bar.setEnabled(true);
+  expect("the bar enabled again", programs);
+  edit->setEnabled(false);
+  edit->setEnabled(true);
+  expect("a menu enabled again", programs);
+  bar.setEnabled(false);
+  specialMenu.enabled(true);
+  moreMenu.enabled(false);
+  EXPECT_FALSE(specialMenu.action()->isEnabled()) << "refused while its bar is";
+  EXPECT_TRUE(specialMenu.enabled()) << "the program's state";
+  bar.setEnabled(true);
+  expect("states given while the bar was disabled",
+         {{"enabled meanwhile", specialMenu, true}, {"disabled meanwhile", moreMenu, false},
+          {"a submenu below it", deeperMenu, true}});
+}
+
 TEST(MenuItemArray, ElementsLoadInIndexOrderAndUnloadAgain) {
   QMenu menu;
   menu.addAction("Pause");

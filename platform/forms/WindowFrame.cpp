@@ -545,7 +545,7 @@ bool together(xcb_timestamp_t a, xcb_timestamp_t b) {
 
 void X11Frames::reported(const Report& report) {
   if (report.what == Report::Placed) {
-    if (QWidget* widget = QWidget::find(report.window)) WindowPlacement::frameKnown(*widget, false);
+    if (QWidget* widget = QWidget::find(report.window)) WindowPlacement::placedByWindowManager(*widget);
     return;
   }
   std::optional<QMargins> frame = told(report.window);

@@ -132,6 +132,7 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
   if (!keepPlace || !awaitingFrame_) {
     frameUsed_ = f;
     awaitingFrame_ = !frame.told;
+    awaitingManager_ = false;
   }
   twips_ = p;
   hasTwips_ = true;
@@ -213,12 +214,17 @@ bool WindowPlacement::awaitsFrame(const QWidget& window) {
   return placement && placement->awaitingFrame_;
 }
 
+void WindowPlacement::placedByWindowManager(QWidget& window) {
+  if (auto* placement = const_cast<WindowPlacement*>(find(window))) placement->fit(false, true);
+}
+
 // Once: a window whose frame was not known when it was placed, or that the window manager framed with another frame
 // than it told, goes where its twips say by the frame it has, unless something else has moved or resized it since.
-// A window waiting for its frame is fitted once the X server has it where it was placed, whatever the window manager
-// told on the way: kwin and fluxbox tell its frame while they still move it about, and say where they placed it
-// after.
-void WindowPlacement::fit(bool framing) {
+// A window waiting for its frame is fitted once its frame is known, by where the X server has it, whatever the window
+// manager told on the way: at once where the window is where it was put, else once the window manager has said
+// where it placed it, as kwin and fluxbox tell a frame while they still move the window about, or move a window whose
+// frame they found too large for the screen.
+void WindowPlacement::fit(bool framing, bool managerPlaced) {
   if (!hasTwips_ || (!awaitingFrame_ && !framing)) return;
   const KnownFrame frame = normalFrame(window_);
   if (!frame.told) return;
@@ -226,8 +232,14 @@ void WindowPlacement::fit(bool framing) {
     const std::optional<QRect> onServer = innerOnServer(window_);
     // fluxbox puts the frame's corner where the inner area was to go, where the frame would leave the screen.
     const QPoint frameAtPlace(frame.margins.left() - frameUsed_.left(), frame.margins.top() - frameUsed_.top());
-    if (!(onServer ? stillAt(*onServer) || stillAt(onServer->translated(-frameAtPlace)) : stillWherePlaced())) return;
-    awaitingFrame_ = false;
+    const bool there =
+        onServer ? stillAt(*onServer) || stillAt(onServer->translated(-frameAtPlace)) : stillWherePlaced();
+    const bool placed = managerPlaced && awaitingManager_ && inNormalState(window_) && !enlargedByWindowManager(window_);
+    if (!there && !placed) {
+      awaitingManager_ = true;
+      return;
+    }
+    awaitingFrame_ = awaitingManager_ = false;
     if (frame.margins == frameUsed_) return;
   } else if (frame.margins == frameUsed_ || !stillWherePlaced()) {
     return;

@@ -7,7 +7,8 @@
 // resizes, maximises or restores it. Nothing else moves it: not a reopen, a restore, or a frame the window manager
 // tells later or changes; with one exception: a window placed before its frame was known is fitted to the frame
 // once, when the window manager tells it or Qt learns it, if the window is still where it was put (where the X
-// server has it, whatever the window manager told it meanwhile), or as soon as it is there.
+// server has it, whatever the window manager told it meanwhile), or else once the window manager has said where it
+// placed it.
 
 #include <QMargins>
 #include <QObject>
@@ -31,6 +32,8 @@ class WindowPlacement : public QObject {
   static void frameKnown(QWidget& window, bool framing);
   // The window was placed before its frame was known and has not been fitted to it yet.
   static bool awaitsFrame(const QWidget& window);
+  // The window manager has said where it placed a window that awaits its frame.
+  static void placedByWindowManager(QWidget& window);
 
   // What the twip properties read: the whole window, frame included.
   TwipRect read() const;
@@ -63,7 +66,7 @@ class WindowPlacement : public QObject {
   void place(const Sides& sides, bool keepPlace = false);
   void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed) const;
   bool stillAt(const QRect& inner) const;
-  void fit(bool framing);
+  void fit(bool framing, bool managerPlaced = false);
 
   QWidget& window_;
   Sides twips_;
@@ -76,6 +79,8 @@ class WindowPlacement : public QObject {
   QMargins frameUsed_;
   // That frame was not told for the window as it now exists: it is fitted once the real one is known.
   bool awaitingFrame_ = false;
+  // It was elsewhere when its frame became known: the window manager was still placing it.
+  bool awaitingManager_ = false;
 };
 
 }  // namespace forms

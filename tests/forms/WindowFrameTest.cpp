@@ -415,31 +415,38 @@ TEST(WindowFrame, AWindowToldAFalsePlaceAsItIsFramedIsWhereTheScreenHasItForQt) 
 // on the way, ends centred by its frame, as does one placed by the program at its place.
 TEST(WindowFrame, AWindowPlacedBeforeItsFrameIsKnownIsFittedToItOnceTheWindowManagerHasPlacedIt) {
   if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
-  PretendWindowManager pretend(PretendWindowManager::Placing::Later);
-  ASSERT_TRUE(pretend.running());
   struct Row {
     const char* name;
+    // Of another theme than the frames every window had before, so that none is guessed right.
+    QMargins frame;
     std::function<void(PlacedForm&)> place;
     std::function<bool(const PlacedForm&)> fitted;
   };
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const Row rows[] = {
-      {"centred with no owner", [](PlacedForm& w) { forms::centreOnOwner(w); },
+      {"centred with no owner", {2, 30, 2, 2}, [](PlacedForm& w) { forms::centreOnOwner(w); },
        [&](const PlacedForm& w) { return centredOn(w, screen, &wm::drawnFrame); }},
-      {"placed by the program", placedByTheProgram(1500, 900).apply,
+      {"placed by the program", {3, 26, 3, 3}, placedByTheProgram(1500, 900).apply,
        [](const PlacedForm& w) {
          return QTest::qWaitFor([&] { return wm::drawnFrame(w).topLeft() == QPoint(100, 60); });
+       }},
+      {"as high as the screen, which the window manager moves up by the frame it did not know", {1, 34, 1, 5},
+       [](PlacedForm& w) { forms::setGeometry(w, {1500, 0, 4680, 60000}); },
+       [&](const PlacedForm& w) {
+         const QRect whole(QPoint(100, screen.top()), QSize(312, screen.height()));
+         return QTest::qWaitFor([&] { return wm::drawnFrame(w) == whole; });
        }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    PretendWindowManager pretend(PretendWindowManager::Placing::Later, row.frame);
+    ASSERT_TRUE(pretend.running());
     PlacedForm w;
     forms::setClientSize(w, 4680, 3450);
     w.onLoad = row.place;
     w.showModeless();
     EXPECT_TRUE(row.fitted(w)) << "fitted to its frame";
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == wm::innerOnServer(w); })) << "where Qt has it";
-    EXPECT_EQ(w.size(), QSize(312, 230));
     w.unload();
   }
 }

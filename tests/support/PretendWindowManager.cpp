@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -20,8 +21,8 @@ constexpr std::uint32_t kWithdrawnState = 0;
 
 }  // namespace
 
-PretendWindowManager::PretendWindowManager(Placing placing)
-    : conn_(xcb_connect(nullptr, nullptr)), placing_(placing), frame_(placing == Placing::Later ? LaterFrame : Frame) {
+PretendWindowManager::PretendWindowManager(Placing placing, const QMargins& frame)
+    : conn_(xcb_connect(nullptr, nullptr)), placing_(placing), frame_(frame) {
   if (xcb_connection_has_error(conn_)) {
     ADD_FAILURE() << "no X display";
     return;
@@ -115,10 +116,13 @@ void PretendWindowManager::frame(xcb_window_t client) {
   if (placing_ == Placing::AtOnce) return;
   tellFrame(client);
   xcb_flush(conn_);
-  QTimer::singleShot(PlacingMs, this, [this, client, frame, inner] {
+  // A frame that would reach below the screen is moved up to end at its bottom, its title bar off the top, as
+  // fluxbox does.
+  const int below = inner.marginsAdded(frame_).bottom() + 1 - screen_->height_in_pixels;
+  QTimer::singleShot(PlacingMs, this, [this, client, frame, placed = inner.translated(0, -std::max(0, below))] {
     const auto framed = frames_.find(client);
     if (framed == frames_.end() || framed->second != frame) return;
-    moveFrame(client, inner);
+    moveFrame(client, placed);
     xcb_flush(conn_);
   });
 }

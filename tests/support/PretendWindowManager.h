@@ -9,7 +9,8 @@
 //
 // Or it frames a window as kwin does: it names itself and offers to tell frames (_NET_FRAME_EXTENTS) but not before
 // a window is mapped (no _NET_REQUEST_FRAME_EXTENTS); it shows the window in a frame at the screen's corner, tells
-// its frame, and moves the frame where the window belongs only a moment later, telling the window its place then.
+// its frame, and moves the frame where the window belongs only a moment later (up where it would reach below the
+// screen), telling the window its place then.
 
 #include <xcb/xcb.h>
 
@@ -25,10 +26,8 @@ namespace testing_support {
 
 class PretendWindowManager : public QObject {
  public:
-  // The frame around every window: a title bar and borders; when it places windows later, one of another theme
-  // than the windows of the program had before.
+  // The frame around every window unless told another: a title bar and borders.
   static constexpr QMargins Frame{4, 20, 4, 4};
-  static constexpr QMargins LaterFrame{2, 30, 2, 2};
   // Where it puts the inner area of a window the program gave no place.
   static constexpr QPoint OwnPlace{327, 24};
   // The place it tells a window as it frames it (with the frame it places windows with at once).
@@ -39,7 +38,7 @@ class PretendWindowManager : public QObject {
   enum class Placing { AtOnce, Later };
 
   // Takes over the display's windows from now on; fails the test when another window manager runs.
-  explicit PretendWindowManager(Placing placing = Placing::AtOnce);
+  explicit PretendWindowManager(Placing placing = Placing::AtOnce, const QMargins& frame = Frame);
   // Lets every window go, where it is.
   ~PretendWindowManager() override;
   PretendWindowManager(const PretendWindowManager&) = delete;

@@ -56,10 +56,11 @@ void MatchViewer::DrawStrategicField() {
   const double L = PitchLength;
   surface_->scaleTwips();
   if (!isMaximized()) {
-    // Frame and menu bar in the whole pixels the window has: the height reads back as set, and its fraction of a
-    // pixel would otherwise feed into the next redraw, which a restore or a resize then makes a pixel off.
-    const double chrome = forms::toTwips(forms::toPixels(forms::height(*this))) - surface_->drawing().ScaleHeight();
-    forms::setHeight(*this, forms::width(*this) * (L + 10) / (W + 10) + chrome);
+    // The menu bar in the whole pixels the window has: its fraction of a pixel would otherwise feed into the next
+    // redraw, which a restore or a resize then makes a pixel off. The inner height, so that a window fitted to a
+    // frame the window manager told late keeps it and needs no second resize.
+    const double bars = forms::toTwips(height()) - surface_->drawing().ScaleHeight();
+    forms::setClientHeight(*this, forms::width(*this) * (L + 10) / (W + 10) + bars);
   }
   forms::PictureSurface& s = surface_->drawing();
   const double innerWidth = s.ScaleWidth();

@@ -96,6 +96,13 @@ void setFixedClientSize(QWidget& window, double width, double height) {
   setClientSize(window, width, height);
 }
 
+void setClientHeight(QWidget& w, double height) {
+  if (w.isWindow())
+    WindowPlacement::of(w).setClientHeight(height);
+  else
+    setHeight(w, height);
+}
+
 void centreOnOwner(QWidget& window) {
   if (window.isWindow()) WindowPlacement::of(window).centre();
 }

@@ -37,6 +37,9 @@ void setGeometry(QWidget& w, const TwipRect& r);
 // The size of a window's inner area, as a window is designed; the frame goes around it, and the width and height
 // read back include the frame. For a control, its size. The place stays as it reads now.
 void setClientSize(QWidget& w, double width, double height);
+// The height of a window's inner area alone, its width and place as they read now: a window whose content sets its
+// height keeps it when it is fitted to a frame told late. For a control, its height.
+void setClientHeight(QWidget& w, double height);
 // The same for a window with a fixed border: the user cannot change the size, and the window manager knows so
 // before the window is shown, so that the frame it tells is the one it draws.
 void setFixedClientSize(QWidget& window, double width, double height);

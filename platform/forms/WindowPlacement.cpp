@@ -188,6 +188,13 @@ void WindowPlacement::setClientSize(double width, double height) {
   place(p);
 }
 
+void WindowPlacement::setClientHeight(double height) {
+  Sides p = current();
+  p.r.height = height;
+  p.inner |= InnerHeight;
+  place(p, true);
+}
+
 void WindowPlacement::centre() {
   const QWidget* owner = window_.parentWidget() ? window_.parentWidget()->window() : nullptr;
   const TwipRect around = owner ? geometry(*owner) : screenArea(window_);

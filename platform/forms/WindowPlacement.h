@@ -41,6 +41,7 @@ class WindowPlacement : public QObject {
   void setSide(double TwipRect::*side, double twips);
   void setGeometry(const TwipRect& r);
   void setClientSize(double width, double height);
+  void setClientHeight(double height);
   // On its owner's window, or on the screen's free area, by its frame; again at every fit until placed otherwise.
   void centre();
   bool stillWherePlaced() const;

@@ -89,6 +89,28 @@ TEST_F(ViewerWindow, WithAMatchItsFrameReachesTheScreensCornerWhateverTheWindowM
   });
 }
 
+// Where the window manager tells the frame only once the window is on the screen (twm), the viewer is fitted to it
+// in one step: the pitch's height rule keeps the inner height the fit leaves, with no second resize after it.
+TEST_F(ViewerWindow, WithAMatchItIsFittedToAFrameToldLateInOneStep) {
+  class Sizes : public QObject {
+   public:
+    std::vector<QSize> shown;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (w && w->objectName() == "MatchViewer" && w->isVisible() && e->type() == QEvent::Resize)
+        shown.push_back(static_cast<QResizeEvent*>(e)->size());
+      return false;
+    }
+  } sizes;
+  QCoreApplication::instance()->installEventFilter(&sizes);
+  withMatch([&](MatchViewer& viewer) {
+    ASSERT_TRUE(frameShown(viewer));
+    QTest::qWait(100);
+    EXPECT_LE(sizes.shown.size(), 1u) << "resized " << sizes.shown.size() << " times once shown";
+  });
+  QCoreApplication::instance()->removeEventFilter(&sizes);
+}
+
 TEST_F(ViewerWindow, MaximisedAndRestoredThreeTimesItKeepsItsSizeAndPlace) {
   if (!framedDisplay()) GTEST_SKIP() << "needs an X display with a window manager";
   withMatch([](MatchViewer& viewer) {

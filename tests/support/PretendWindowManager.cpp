@@ -109,6 +109,7 @@ void PretendWindowManager::frame(xcb_window_t client) {
   xcb_reparent_window(conn_, client, frame, static_cast<std::int16_t>(frame_.left()),
                       static_cast<std::int16_t>(frame_.top()));
   frames_[client] = frame;
+  // The place of a frame at the screen's corner.
   tell(client, QRect(QPoint(frame_.left(), frame_.top()), inner.size()));
   setState(client, kNormalState);
   xcb_map_window(conn_, client);

@@ -30,8 +30,6 @@ class PretendWindowManager : public QObject {
   static constexpr QMargins Frame{4, 20, 4, 4};
   // Where it puts the inner area of a window the program gave no place.
   static constexpr QPoint OwnPlace{327, 24};
-  // The place it tells a window as it frames it (with the frame it places windows with at once).
-  static constexpr QPoint FalsePlace{Frame.left(), Frame.top()};
   // How long a window stays at the screen's corner when it is placed later.
   static constexpr int PlacingMs = 100;
 

@@ -4,10 +4,14 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QPointF>
 #include <QRect>
+#include <QScreen>
+#include <QSizeF>
 #include <QSocketNotifier>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -61,6 +65,37 @@ QMargins qtMargins(const QWidget& w) {
 template <class Reply>
 using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
+// The X server counts the device's pixels, Qt's geometry logical ones: the device's divided by the scale factor of
+// the window's screen (a desktop's 125 %, QT_SCREEN_SCALE_FACTORS), counted from the screen's corner, where both
+// agree.
+class DeviceScale {
+ public:
+  explicit DeviceScale(const QWidget& window)
+      : origin_(window.screen() ? window.screen()->geometry().topLeft() : QPoint()),
+        ratio_(window.windowHandle() ? window.windowHandle()->devicePixelRatio() : window.devicePixelRatioF()) {}
+
+  QPoint toLogical(const QPoint& device) const { return origin_ + (QPointF(device - origin_) / ratio_).toPoint(); }
+  QPoint toDevice(const QPoint& logical) const { return origin_ + (QPointF(logical - origin_) * ratio_).toPoint(); }
+  QRect toLogical(const QRect& device) const {
+    return {toLogical(device.topLeft()), (QSizeF(device.size()) / ratio_).toSize()};
+  }
+  QMargins toLogical(const QMargins& device) const {
+    return {length(device.left()), length(device.top()), length(device.right()), length(device.bottom())};
+  }
+
+ private:
+  int length(int device) const { return qRound(device / ratio_); }
+
+  QPoint origin_;
+  qreal ratio_;
+};
+
+template <class T>
+std::optional<T> inLogicalPixels(const QWidget& window, const std::optional<T>& device) {
+  if (!device) return std::nullopt;
+  return DeviceScale(window).toLogical(*device);
+}
+
 // The window manager's frames (_NET_FRAME_EXTENTS), asked for with _NET_REQUEST_FRAME_EXTENTS before a window is
 // mapped. On a connection of its own, so that waiting for an answer runs no event loop (nothing else happens
 // meanwhile) and takes none of Qt's events.
@@ -70,15 +105,20 @@ class X11Frames : public QObject {
   static X11Frames* instance();
   ~X11Frames() override;
 
-  // The frame the window manager draws around the window now, and the one it has in its normal state.
+  // The frame the window manager draws around the window now, and the one it has in its normal state (in Qt's
+  // pixels, as everything this class hands out).
   std::optional<QMargins> frameOf(QWidget& window);
   std::optional<QMargins> normalFrameOf(QWidget& window);
   // Where Qt is about to have the window's inner area: the place it was told in a correction that it has not read
   // yet. None when Qt has the place it is told.
   std::optional<QPoint> correctionFor(const QWidget& window);
   bool enlarged(const QWidget& window) const { return enlarged(static_cast<xcb_window_t>(window.winId())); }
+  Qt::Orientations maximised(const QWidget& window) const {
+    return maximised(static_cast<xcb_window_t>(window.winId()));
+  }
+  void restoreNormalState(const QWidget& window);
   std::optional<QRect> onServer(const QWidget& window) const {
-    return serverGeometry(static_cast<xcb_window_t>(window.winId()));
+    return inLogicalPixels(window, serverGeometry(static_cast<xcb_window_t>(window.winId())));
   }
 
  private:
@@ -106,8 +146,10 @@ class X11Frames : public QObject {
     // nothing.
     std::optional<QPoint> told;
     bool heardReal = false;
-    // The place of a correction sent, until Qt has it or the window manager tells another.
+    // The place of a correction sent, until Qt has it or the window manager tells another, and Qt's place then:
+    // a correction is void once the program has moved the window.
     std::optional<QPoint> correcting;
+    QPoint correctedFrom;
     // The place of the correction last sent until it comes back, and whether anything told the window a place
     // before it did: the X server may take the correction only after the window manager's next word.
     std::optional<QPoint> echo;
@@ -143,13 +185,14 @@ class X11Frames : public QObject {
   std::optional<QMargins> told(xcb_window_t window) const;
   std::optional<QMargins> drawn(xcb_window_t window) const;
   bool enlarged(xcb_window_t window) const;
+  Qt::Orientations maximised(xcb_window_t window) const;
   void handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered);
   void configured(const xcb_configure_notify_event_t& e);
   void correctPlace(xcb_window_t id, Watched& w);
   std::optional<QRect> serverGeometry(xcb_window_t window) const;
   void drain();
   void reported(const Report& report);
-  void stateReported(Watched& w, bool enlarged, xcb_timestamp_t time);
+  void stateReported(Watched& w, bool enlarged, xcb_timestamp_t time, const std::optional<QMargins>& frame);
   bool normalReported(Watched& w, const Report& report, const QMargins& frame);
 
   xcb_connection_t* const conn_;
@@ -246,9 +289,11 @@ X11Frames::Watched& X11Frames::watch(QWidget& window) {
   return w;
 }
 
-std::optional<QMargins> X11Frames::frameOf(QWidget& window) { return watch(window).frame; }
+std::optional<QMargins> X11Frames::frameOf(QWidget& window) { return inLogicalPixels(window, watch(window).frame); }
 
-std::optional<QMargins> X11Frames::normalFrameOf(QWidget& window) { return watch(window).normal; }
+std::optional<QMargins> X11Frames::normalFrameOf(QWidget& window) {
+  return inLogicalPixels(window, watch(window).normal);
+}
 
 std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
   const auto id = static_cast<xcb_window_t>(window.winId());
@@ -266,8 +311,10 @@ std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
   const auto found = watched_.find(id);
   if (found == watched_.end()) return std::nullopt;
   std::optional<QPoint>& correcting = found->second.correcting;
-  if (correcting && window.geometry().topLeft() == *correcting) correcting.reset();
-  return correcting;
+  const QPoint believed = window.geometry().topLeft();
+  const std::optional<QPoint> at = inLogicalPixels(window, correcting);
+  if (at && (believed == *at || believed != found->second.correctedFrom)) correcting.reset();
+  return correcting ? at : std::nullopt;
 }
 
 // Whether the window manager was asked: not for a window it framed already.
@@ -392,6 +439,35 @@ bool X11Frames::enlarged(xcb_window_t window) const {
   });
 }
 
+// The sides it is maximised along: a window manager may maximise a window along one side alone.
+Qt::Orientations X11Frames::maximised(xcb_window_t window) const {
+  Qt::Orientations sides;
+  for (const xcb_atom_t a : atomsOf(window, state_)) {
+    if (a == maximisedHorz_) sides |= Qt::Horizontal;
+    if (a == maximisedVert_) sides |= Qt::Vertical;
+  }
+  return sides;
+}
+
+// As a program asks for a state change of a window it has shown (EWMH _NET_WM_STATE): out of a maximise along
+// both sides.
+void X11Frames::restoreNormalState(const QWidget& window) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window.winId());
+  message.type = state_;
+  constexpr std::uint32_t kRemove = 0;
+  constexpr std::uint32_t kFromApplication = 1;
+  message.data.data32[0] = kRemove;
+  message.data.data32[1] = maximisedVert_;
+  message.data.data32[2] = maximisedHorz_;
+  message.data.data32[3] = kFromApplication;
+  xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(conn_);
+}
+
 void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered) {
   switch (e.response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
@@ -487,7 +563,9 @@ void X11Frames::correctPlace(xcb_window_t id, Watched& w) {
   if (!widget) return;
   const std::optional<QRect> truth = serverGeometry(id);
   if (!truth) return;
-  const QPoint believed = w.told ? *w.told : w.heardReal ? truth->topLeft() : widget->geometry().topLeft();
+  const QPoint believed = w.told        ? *w.told
+                         : w.heardReal ? truth->topLeft()
+                                       : DeviceScale(*widget).toDevice(widget->geometry().topLeft());
   if (believed == truth->topLeft()) return;
   xcb_configure_notify_event_t place{};
   place.response_type = XCB_CONFIGURE_NOTIFY;
@@ -499,6 +577,7 @@ void X11Frames::correctPlace(xcb_window_t id, Watched& w) {
   xcb_send_event(conn_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&place));
   xcb_flush(conn_);
   w.told = w.correcting = w.echo = truth->topLeft();
+  w.correctedFrom = widget->geometry().topLeft();
   w.overtaken = false;
 }
 
@@ -565,20 +644,26 @@ void X11Frames::reported(const Report& report) {
                        });
   const auto found = watched_.find(report.window);
   // Let go since the report: what the window manager tells now is no frame the window will be shown with.
-  if (!frame || found == watched_.end() || found->second.withdrawn) return;
+  if (found == watched_.end() || found->second.withdrawn) return;
   Watched& w = found->second;
-  w.frame = frame;
+  if (frame) w.frame = frame;
   if (report.what == Report::State) {
-    stateReported(w, !normal, report.time);
+    stateReported(w, !normal, report.time, frame);
+    if (QWidget* widget = QWidget::find(report.window)) WindowPlacement::stateChanged(*widget);
     return;
   }
-  if (!normal || !normalReported(w, report, *frame)) return;
+  if (!frame || !normal || !normalReported(w, report, *frame)) return;
   if (QWidget* widget = QWidget::find(report.window)) WindowPlacement::frameKnown(*widget, framing);
 }
 
-void X11Frames::stateReported(Watched& w, bool enlarged, xcb_timestamp_t time) {
+void X11Frames::stateReported(Watched& w, bool enlarged, xcb_timestamp_t time, const std::optional<QMargins>& frame) {
   if (enlarged == std::exchange(w.enlarged, enlarged)) return;
   w.enlargedAt = time;
+  if (!enlarged) {
+    // A window shown maximised from the start learns the frame of its normal state only now.
+    if (!w.normal) w.normal = frame;
+    return;
+  }
   // Told just before the window was maximised, and read before it was: the frame of its maximised state.
   if (w.normalToldAt && together(*w.normalToldAt, time)) {
     w.normal = w.normalBefore;
@@ -589,7 +674,8 @@ void X11Frames::stateReported(Watched& w, bool enlarged, xcb_timestamp_t time) {
 // Whether the frame told is taken as the one the window has in its normal state.
 bool X11Frames::normalReported(Watched& w, const Report& report, const QMargins& frame) {
   if (report.what == Report::Frame) {
-    if (w.enlargedAt && together(*w.enlargedAt, report.time)) return false;  // the frame of a maximise or restore
+    // Told with a maximise: the frame of the maximised state. One told with a restore is the normal one.
+    if (w.enlarged && w.enlargedAt && together(*w.enlargedAt, report.time)) return false;
     if (frame != w.normal) {
       w.normalBefore = w.normal;
       w.normalToldAt = report.time;
@@ -659,6 +745,17 @@ bool enlargedByWindowManager(const QWidget& window) {
   if (!shownNatively(window)) return false;
   X11Frames* x11 = X11Frames::instance();
   return x11 && x11->enlarged(window);
+}
+
+Qt::Orientations maximisedSides(const QWidget& window) {
+  if (!shownNatively(window)) return {};
+  X11Frames* x11 = X11Frames::instance();
+  return x11 ? x11->maximised(window) : Qt::Orientations{};
+}
+
+void restoreNormalState(const QWidget& window) {
+  if (!shownNatively(window)) return;
+  if (X11Frames* x11 = X11Frames::instance()) x11->restoreNormalState(window);
 }
 
 QRect innerGeometry(const QWidget& window) {

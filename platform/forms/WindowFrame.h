@@ -8,6 +8,7 @@
 // server's, so that menus, drags and dialogs, which Qt places by it, land where the window is.
 
 #include <QMargins>
+#include <Qt>
 #include <QRect>
 #include <optional>
 
@@ -46,5 +47,13 @@ std::optional<QRect> innerOnServer(const QWidget& window);
 // The window is maximised or full screen: as Qt has it, or, on X11, as the window manager has made it already,
 // which it may tell Qt only after the window's new size.
 bool enlargedByWindowManager(const QWidget& window);
+
+// The sides along which the window manager has maximised the window, as it has made it already: a window manager
+// may maximise one side alone (kwin does so with a window that it finds too tall for the screen). None elsewhere
+// than on X11.
+Qt::Orientations maximisedSides(const QWidget& window);
+
+// Asks the window manager to take the window out of a maximise along either side, as the program's own request.
+void restoreNormalState(const QWidget& window);
 
 }  // namespace forms

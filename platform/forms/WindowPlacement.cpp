@@ -65,15 +65,20 @@ void WindowPlacement::frameKnown(QWidget& window, bool framing) {
 QRect WindowPlacement::inner() const { return innerGeometry(window_); }
 
 // A window neither placed nor shown yet has no place of its own: its frame starts where Qt has put its inner area.
-QRect WindowPlacement::outerPixels() const {
-  QRect outer = inner().marginsAdded(frameNow(window_));
+// Read for the program, where the window is now: where the X server has a window in its normal state, for Qt may
+// not have read yet what the window manager told of a move.
+QRect WindowPlacement::outerPixels(bool now) const {
+  QRect area = inner();
+  if (now && inNormalState(window_))
+    if (const std::optional<QRect> onServer = innerOnServer(window_)) area.moveTopLeft(onServer->topLeft());
+  QRect outer = area.marginsAdded(frameNow(window_));
   if (placedAt_.isNull() && !window_.isVisible()) outer.moveTopLeft(window_.geometry().topLeft());
   return outer;
 }
 
 // The twips of each side as set where they still give the window's pixels, else the pixels in twips.
-WindowPlacement::Sides WindowPlacement::current() const {
-  const QRect px = outerPixels();
+WindowPlacement::Sides WindowPlacement::current(bool now) const {
+  const QRect px = outerPixels(now);
   Sides p{{toTwips(px.x()), toTwips(px.y()), toTwips(px.width()), toTwips(px.height())}};
   if (!hasTwips_) return p;
   const TwipRect& s = twips_.r;
@@ -91,7 +96,7 @@ WindowPlacement::Sides WindowPlacement::current() const {
 }
 
 TwipRect WindowPlacement::read() const {
-  Sides p = current();
+  Sides p = current(true);
   if (p.inner) {
     const QMargins frame = frameNow(window_);
     if (p.inner & InnerWidth) p.r.width += toTwips(frame.left() + frame.right());
@@ -115,18 +120,26 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
   const QSize wanted(p.inner & InnerWidth ? px.width() : px.width() - f.left() - f.right(),
                      p.inner & InnerHeight ? px.height() : px.height() - f.top() - f.bottom());
   const bool moves = positioned_ && !keepPlace;
-  // Qt's place for a window it is to leave where the window manager put it: a move would make it the program's.
-  const QPoint kept = positioned_ ? inner().topLeft() : window_.geometry().topLeft();
+  // A window the program placed and nobody moved since keeps the program's place, whatever passing place the window
+  // manager told meanwhile. Qt's place for a window it is to leave where the window manager put it: a move would
+  // make it the program's.
+  const bool ownPlace = positioned_ && keepPlace && keepsOwnPlace();
+  const QPoint kept = ownPlace ? *programPlace_ : positioned_ ? inner().topLeft() : window_.geometry().topLeft();
   QRect target(moves ? QPoint(px.x() + f.left(), px.y() + f.top()) : kept, wanted);
-  keepOnFreeArea(target, f, moves);
+  keepOnFreeArea(target, f, moves || ownPlace);
   const QRect now = window_.geometry();
   // Set first: what the window's resize handling reads of it meanwhile is where it is being put.
   placedAt_ = target;
-  if (target.topLeft() != now.topLeft() || (moves && !window_.testAttribute(Qt::WA_Moved)))
+  if (target.topLeft() != now.topLeft() || (moves && !window_.testAttribute(Qt::WA_Moved))) {
+    const std::optional<QRect> onServer = innerOnServer(window_);
+    movePending_ = onServer && onServer->topLeft() != target.topLeft();
+    if (movePending_) moveSentFrom_ = onServer->topLeft();
     window_.setGeometry(target);
-  else if (target.size() != now.size())
+  } else if (target.size() != now.size()) {
     window_.resize(target.size());
+  }
   placedAt_ = window_.geometry();
+  if (moves || ownPlace) programPlace_ = target.topLeft();
   // A place kept was worked out with the frame used before, which a window still waiting for its frame is fitted
   // from.
   if (!keepPlace || !awaitingFrame_) {
@@ -211,6 +224,17 @@ void WindowPlacement::centre() {
 
 bool WindowPlacement::stillWherePlaced() const { return stillAt(inner()); }
 
+// Where the program put it and not moved since: the window manager is still placing it, Qt has it there, or the X
+// server has (Qt may not have read yet what the window manager told since), or the X server has not carried out the
+// program's last move yet (what the window manager tells meanwhile is from before it).
+bool WindowPlacement::keepsOwnPlace() const {
+  if (!programPlace_) return false;
+  if (awaitingManager_ || inner().topLeft() == *programPlace_) return true;
+  const std::optional<QRect> onServer = innerOnServer(window_);
+  if (movePending_ && (!onServer || onServer->topLeft() != moveSentFrom_)) movePending_ = false;
+  return movePending_ || (onServer && onServer->topLeft() == *programPlace_);
+}
+
 bool WindowPlacement::stillAt(const QRect& now) const {
   if (placedAt_.isNull() || !inNormalState(window_)) return false;
   return now.size() == placedAt_.size() && (!positioned_ || now.topLeft() == placedAt_.topLeft());
@@ -223,6 +247,48 @@ bool WindowPlacement::awaitsFrame(const QWidget& window) {
 
 void WindowPlacement::placedByWindowManager(QWidget& window) {
   if (auto* placement = const_cast<WindowPlacement*>(find(window))) placement->fit(false, true);
+}
+
+void WindowPlacement::stateChanged(QWidget& window) {
+  if (auto* placement = const_cast<WindowPlacement*>(find(window))) placement->windowManagerState();
+}
+
+// The sides along which the window as the program last put it, in the frame the window manager draws now, does not
+// fit the screen's free area.
+Qt::Orientations WindowPlacement::beyondFreeArea() const {
+  const QRect outer = placedAt_.marginsAdded(frameMargins(window_));
+  const QRect free = screenPixels(window_);
+  Qt::Orientations sides;
+  if (outer.width() >= free.width()) sides |= Qt::Horizontal;
+  if (outer.height() >= free.height()) sides |= Qt::Vertical;
+  return sides;
+}
+
+// A window manager may answer a window too large for the screen's free area, by the frame it draws and the program
+// did not know yet, with a maximise along the sides it does not fit (kwin does). That maximise is not the user's:
+// the window is taken out of it and placed again by its real frame, and stays the program's to size. A maximise
+// along a side the window fitted is the user's, and stays.
+void WindowPlacement::windowManagerState() {
+  if (!hasTwips_ || placedAt_.isNull()) return;
+  if (const Qt::Orientations sides = maximisedSides(window_)) {
+    if (!(sides & ~beyondFreeArea()) && !(window_.windowState() & Qt::WindowFullScreen)) {
+      restoring_ = true;
+      restoreNormalState(window_);
+    }
+    return;
+  }
+  placeRestored();
+}
+
+// Once both the window manager and Qt have it in its normal state again.
+void WindowPlacement::placeRestored() {
+  if (!restoring_ || maximisedSides(window_) || enlargedByWindowManager(window_)) return;
+  restoring_ = false;
+  awaitingFrame_ = awaitingManager_ = false;
+  if (centred_)
+    centre();
+  else
+    place(twips_);
 }
 
 // Once: a window whose frame was not known when it was placed, or that the window manager framed with another frame
@@ -259,7 +325,10 @@ void WindowPlacement::fit(bool framing, bool managerPlaced) {
 
 // Shown by the program: its native window exists now, and the window manager can be asked for its frame.
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == &window_ && e->type() == QEvent::Show && !e->spontaneous()) fit(false);
+  if (watched != &window_) return false;
+  if (e->type() == QEvent::Show && !e->spontaneous()) fit(false);
+  // Qt may learn of the restore after the window manager's word on it.
+  if (e->type() == QEvent::WindowStateChange) placeRestored();
   return false;
 }
 

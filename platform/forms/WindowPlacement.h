@@ -13,6 +13,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <optional>
 
 #include "Twips.h"
 
@@ -34,6 +35,8 @@ class WindowPlacement : public QObject {
   static bool awaitsFrame(const QWidget& window);
   // The window manager has said where it placed a window that awaits its frame.
   static void placedByWindowManager(QWidget& window);
+  // The window manager has maximised the window along a side or both, or restored it.
+  static void stateChanged(QWidget& window);
 
   // What the twip properties read: the whole window, frame included.
   TwipRect read() const;
@@ -61,13 +64,17 @@ class WindowPlacement : public QObject {
 
   explicit WindowPlacement(QWidget& window);
 
-  Sides current() const;
+  Sides current(bool now = false) const;
   QRect inner() const;
-  QRect outerPixels() const;
+  QRect outerPixels(bool now = false) const;
   void place(const Sides& sides, bool keepPlace = false);
   void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed) const;
   bool stillAt(const QRect& inner) const;
+  bool keepsOwnPlace() const;
   void fit(bool framing, bool managerPlaced = false);
+  Qt::Orientations beyondFreeArea() const;
+  void windowManagerState();
+  void placeRestored();
 
   QWidget& window_;
   Sides twips_;
@@ -82,6 +89,14 @@ class WindowPlacement : public QObject {
   bool awaitingFrame_ = false;
   // It was elsewhere when its frame became known: the window manager was still placing it.
   bool awaitingManager_ = false;
+  // The inner place the program last moved it to.
+  std::optional<QPoint> programPlace_;
+  // A move sent that the X server does not show carried out yet, and where the X server had the window then: until
+  // it has moved there, or elsewhere, what the window manager tells of the window's place is from before the move.
+  mutable bool movePending_ = false;
+  QPoint moveSentFrom_;
+  // Taken out of a maximise the window manager made on its own: placed again once back in its normal state.
+  bool restoring_ = false;
 };
 
 }  // namespace forms

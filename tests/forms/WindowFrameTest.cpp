@@ -82,19 +82,8 @@ void sayFrame(const QWidget& window, const QMargins& m) {
   ASSERT_EQ(status, 0);
 }
 
-// Waits, running no event loop, until the X server says what holds of the window: so that what the window
-// system reports meanwhile is read later in one go, as on a busy machine.
-bool serverSays(const QWidget& window, const std::function<bool(xcb_connection_t*, xcb_window_t)>& holds) {
-  xcb_connection_t* conn = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  for (int tries = 0; tries < 200; ++tries) {
-    if (holds(conn, id)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 using wm::Owned;
+using wm::serverSays;
 
 bool viewable(xcb_connection_t* conn, xcb_window_t id) {
   const Owned<xcb_get_window_attributes_reply_t> reply(

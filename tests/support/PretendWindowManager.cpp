@@ -21,8 +21,8 @@ constexpr std::uint32_t kWithdrawnState = 0;
 
 }  // namespace
 
-PretendWindowManager::PretendWindowManager(Placing placing, const QMargins& frame)
-    : conn_(xcb_connect(nullptr, nullptr)), placing_(placing), frame_(frame) {
+PretendWindowManager::PretendWindowManager(Placing placing, const QMargins& frame, bool maximisesWhatDoesNotFit)
+    : conn_(xcb_connect(nullptr, nullptr)), placing_(placing), frame_(frame), maximises_(maximisesWhatDoesNotFit) {
   if (xcb_connection_has_error(conn_)) {
     ADD_FAILURE() << "no X display";
     return;
@@ -38,7 +38,7 @@ PretendWindowManager::PretendWindowManager(Placing placing, const QMargins& fram
     return;
   }
   running_ = true;
-  if (placing_ == Placing::Later) nameItself();
+  if (placing_ != Placing::AtOnce) nameItself();
   notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
 }
@@ -70,9 +70,24 @@ void PretendWindowManager::handle(const xcb_generic_event_t& e) {
       if (!frames_.count(client)) frame(client);
       return;
     }
-    case XCB_CONFIGURE_REQUEST:
-      configure(reinterpret_cast<const xcb_configure_request_event_t&>(e));
+    case XCB_CONFIGURE_REQUEST: {
+      const auto& request = reinterpret_cast<const xcb_configure_request_event_t&>(e);
+      if (placing_ != Placing::WhileBusy) {
+        configure(request);
+        return;
+      }
+      QTimer::singleShot(BusyMs, this, [this, request] {
+        configure(request);
+        xcb_flush(conn_);
+      });
       return;
+    }
+    case XCB_CLIENT_MESSAGE: {
+      const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(e);
+      if (maximises_ && message.type == wm::atom("_NET_WM_STATE") && frames_.count(message.window))
+        changeState(message);
+      return;
+    }
     case XCB_UNMAP_NOTIFY: {
       const auto& unmapped = reinterpret_cast<const xcb_unmap_notify_event_t&>(e);
       const auto framed = frames_.find(unmapped.window);
@@ -90,11 +105,30 @@ void PretendWindowManager::handle(const xcb_generic_event_t& e) {
 }
 
 // As icewm frames a modal window: into the frame, told its place as if the frame stood at the screen's corner, then
-// shown. Or as kwin does: shown at the corner first, its frame told, then moved where it belongs.
+// shown. Or as kwin does: shown at the corner first, its frame told, then moved where it belongs. Or as fluxbox does:
+// its frame's corner where the inner area was to go, moved up where it would reach below the screen, shown, and its
+// frame and place told after.
 void PretendWindowManager::frame(xcb_window_t client) {
   QRect inner = innerOf(client);
   if (inner.isNull()) return;
   if (!placedByProgram(client)) inner.moveTopLeft(OwnPlace);
+  if (maximises_) {
+    const QSize outerSize = inner.marginsAdded(frame_).size();
+    const bool wide = outerSize.width() >= screen_->width_in_pixels;
+    const bool high = outerSize.height() >= screen_->height_in_pixels;
+    if (wide || high) {
+      inner = maximised(inner, wide, high);
+      maximised_[client] = {wide, high, {}};
+      tellState(client);
+    }
+  }
+  // A frame that would reach below the screen is moved up to end at its bottom, its title bar off the top, as
+  // fluxbox does.
+  const auto movedUp = [this](const QRect& outer) {
+    return outer.translated(0, -std::max(0, outer.bottom() + 1 - screen_->height_in_pixels));
+  };
+  if (placing_ == Placing::WhileBusy)
+    inner = movedUp(QRect(inner.topLeft(), inner.marginsAdded(frame_).size())).marginsRemoved(frame_);
   const QRect outer = placing_ == Placing::Later ? QRect(QPoint(0, 0), inner.marginsAdded(frame_).size())
                                                  : inner.marginsAdded(frame_);
   const xcb_window_t frame = xcb_generate_id(conn_);
@@ -108,37 +142,97 @@ void PretendWindowManager::frame(xcb_window_t client) {
   xcb_change_save_set(conn_, XCB_SET_MODE_INSERT, client);
   xcb_reparent_window(conn_, client, frame, static_cast<std::int16_t>(frame_.left()),
                       static_cast<std::int16_t>(frame_.top()));
+  // In the size of a maximise.
+  const std::uint32_t size[] = {static_cast<std::uint32_t>(inner.width()), static_cast<std::uint32_t>(inner.height())};
+  xcb_configure_window(conn_, client, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
   frames_[client] = frame;
   // The place of a frame at the screen's corner.
-  tell(client, QRect(QPoint(frame_.left(), frame_.top()), inner.size()));
+  if (placing_ != Placing::WhileBusy) tell(client, QRect(QPoint(frame_.left(), frame_.top()), inner.size()));
   setState(client, kNormalState);
   xcb_map_window(conn_, client);
   xcb_map_window(conn_, frame);
   if (placing_ == Placing::AtOnce) return;
   tellFrame(client);
+  if (placing_ == Placing::WhileBusy) {
+    tell(client, inner);
+    return;
+  }
   xcb_flush(conn_);
-  // A frame that would reach below the screen is moved up to end at its bottom, its title bar off the top, as
-  // fluxbox does.
-  const int below = inner.marginsAdded(frame_).bottom() + 1 - screen_->height_in_pixels;
-  QTimer::singleShot(PlacingMs, this, [this, client, frame, placed = inner.translated(0, -std::max(0, below))] {
+  QTimer::singleShot(PlacingMs, this, [this, client, frame, movedUp, inner] {
     const auto framed = frames_.find(client);
     if (framed == frames_.end() || framed->second != frame) return;
-    moveFrame(client, placed);
+    // In the size the window has now: the program may have resized it meanwhile.
+    const QRect now(inner.topLeft(), innerOf(client).size());
+    moveFrame(client, movedUp(now.marginsAdded(frame_)).marginsRemoved(frame_));
     xcb_flush(conn_);
   });
 }
 
-// Names itself as the standard asks, offering to tell frames once windows are framed.
+// Maximised along the sides given: the frame fills the screen along them.
+QRect PretendWindowManager::maximised(const QRect& inner, bool horizontally, bool vertically) const {
+  QRect r = inner;
+  if (horizontally) {
+    r.setLeft(frame_.left());
+    r.setWidth(screen_->width_in_pixels - frame_.left() - frame_.right());
+  }
+  if (vertically) {
+    r.setTop(frame_.top());
+    r.setHeight(screen_->height_in_pixels - frame_.top() - frame_.bottom());
+  }
+  return r;
+}
+
+// A maximise asked for along either side (EWMH: remove 0, add 1, toggle 2), or ended.
+void PretendWindowManager::changeState(const xcb_client_message_event_t& message) {
+  const xcb_atom_t horizontal = wm::atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+  const xcb_atom_t vertical = wm::atom("_NET_WM_STATE_MAXIMIZED_VERT");
+  const xcb_window_t client = message.window;
+  Maximise now = maximised_.count(client) ? maximised_[client] : Maximise{};
+  const auto apply = [&](bool& side) {
+    const std::uint32_t action = message.data.data32[0];
+    side = action == 2 ? !side : action == 1;
+  };
+  for (const std::uint32_t named : {message.data.data32[1], message.data.data32[2]}) {
+    if (named == horizontal) apply(now.horizontally);
+    if (named == vertical) apply(now.vertically);
+  }
+  const QRect inner = innerOf(client);
+  if (now.horizontally || now.vertically) {
+    if (!maximised_.count(client)) now.before = inner;
+    const QRect from = now.before.isNull() ? inner : now.before;
+    maximised_[client] = now;
+    moveFrame(client, maximised(from, now.horizontally, now.vertically));
+  } else {
+    maximised_.erase(client);
+    if (!now.before.isNull()) moveFrame(client, now.before);
+  }
+  tellState(client);
+}
+
+void PretendWindowManager::tellState(xcb_window_t client) {
+  std::vector<xcb_atom_t> states;
+  if (const auto found = maximised_.find(client); found != maximised_.end()) {
+    if (found->second.vertically) states.push_back(wm::atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+    if (found->second.horizontally) states.push_back(wm::atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+  }
+  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, client, wm::atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                      static_cast<std::uint32_t>(states.size()), states.data());
+}
+
+// Names itself as the standard asks, offering to tell frames once windows are framed, and to maximise windows.
 void PretendWindowManager::nameItself() {
   check_ = xcb_generate_id(conn_);
   xcb_create_window(conn_, XCB_COPY_FROM_PARENT, check_, screen_->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
   const xcb_atom_t checkAtom = wm::atom("_NET_SUPPORTING_WM_CHECK");
-  const xcb_atom_t offered = wm::atom("_NET_FRAME_EXTENTS");
+  std::vector<xcb_atom_t> offered{wm::atom("_NET_FRAME_EXTENTS")};
+  if (maximises_)
+    for (const char* name : {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
+      offered.push_back(wm::atom(name));
   for (xcb_window_t on : {screen_->root, check_})
     xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, on, checkAtom, XCB_ATOM_WINDOW, 32, 1, &check_);
-  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, screen_->root, wm::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1,
-                      &offered);
+  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, screen_->root, wm::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32,
+                      static_cast<std::uint32_t>(offered.size()), offered.data());
 }
 
 void PretendWindowManager::tellFrame(xcb_window_t client) {
@@ -170,6 +264,9 @@ void PretendWindowManager::configure(const xcb_configure_request_event_t& reques
   if (request.value_mask & XCB_CONFIG_WINDOW_Y) inner.moveTop(request.y);
   if (request.value_mask & XCB_CONFIG_WINDOW_WIDTH) inner.setWidth(request.width);
   if (request.value_mask & XCB_CONFIG_WINDOW_HEIGHT) inner.setHeight(request.height);
+  // A maximised side stays as the maximise made it.
+  if (const auto found = maximised_.find(request.window); found != maximised_.end())
+    inner = maximised(inner, found->second.horizontally, found->second.vertically);
   moveFrame(request.window, inner);
 }
 
@@ -192,6 +289,7 @@ void PretendWindowManager::moveFrame(xcb_window_t client, const QRect& inner) {
 void PretendWindowManager::letGo(xcb_window_t client, bool destroyed) {
   const xcb_window_t frame = frames_[client];
   frames_.erase(client);
+  maximised_.erase(client);
   if (!destroyed) {
     const QRect inner = innerOf(client);
     xcb_reparent_window(conn_, client, screen_->root, static_cast<std::int16_t>(inner.x()),

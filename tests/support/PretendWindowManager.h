@@ -11,6 +11,15 @@
 // a window is mapped (no _NET_REQUEST_FRAME_EXTENTS); it shows the window in a frame at the screen's corner, tells
 // its frame, and moves the frame where the window belongs only a moment later (up where it would reach below the
 // screen), telling the window its place then.
+//
+// Or as fluxbox on a busy machine: it names itself the same way and frames a window where it belongs (up where it
+// would reach below the screen) without telling the window its place, shows it, tells its frame and, a moment later,
+// the window's place; it carries out every move and resize only a moment after it is asked, in turn.
+//
+// As kwin, it may also maximise a window along the sides its frame does not fit the screen when it frames it (the
+// window's state says so, _NET_WM_STATE), and carries out a program's or a user's request to maximise a window or to
+// end a maximise: a window maximised as it was framed keeps its size then, one maximised later goes back to the size
+// and place it had.
 
 #include <xcb/xcb.h>
 
@@ -32,11 +41,14 @@ class PretendWindowManager : public QObject {
   static constexpr QPoint OwnPlace{327, 24};
   // How long a window stays at the screen's corner when it is placed later.
   static constexpr int PlacingMs = 100;
+  // How long a busy one takes to carry out a move or resize.
+  static constexpr int BusyMs = 150;
 
-  enum class Placing { AtOnce, Later };
+  enum class Placing { AtOnce, Later, WhileBusy };
 
   // Takes over the display's windows from now on; fails the test when another window manager runs.
-  explicit PretendWindowManager(Placing placing = Placing::AtOnce, const QMargins& frame = Frame);
+  explicit PretendWindowManager(Placing placing = Placing::AtOnce, const QMargins& frame = Frame,
+                                bool maximisesWhatDoesNotFit = false);
   // Lets every window go, where it is.
   ~PretendWindowManager() override;
   PretendWindowManager(const PretendWindowManager&) = delete;
@@ -49,6 +61,9 @@ class PretendWindowManager : public QObject {
   void handle(const xcb_generic_event_t& e);
   void frame(xcb_window_t client);
   void configure(const xcb_configure_request_event_t& request);
+  void changeState(const xcb_client_message_event_t& message);
+  QRect maximised(const QRect& inner, bool horizontally, bool vertically) const;
+  void tellState(xcb_window_t client);
   void letGo(xcb_window_t client, bool destroyed);
   void tell(xcb_window_t client, const QRect& inner);
   void setState(xcb_window_t client, std::uint32_t state);
@@ -61,6 +76,7 @@ class PretendWindowManager : public QObject {
   xcb_connection_t* conn_;
   const Placing placing_;
   const QMargins frame_;
+  const bool maximises_;
   xcb_screen_t* screen_ = nullptr;
   xcb_window_t check_ = XCB_WINDOW_NONE;
   xcb_atom_t wmState_ = XCB_ATOM_NONE;
@@ -68,6 +84,13 @@ class PretendWindowManager : public QObject {
   bool running_ = false;
   // The frame of each window framed.
   std::map<xcb_window_t, xcb_window_t> frames_;
+  // The sides each window is maximised along, and the inner area it had before, where it had one.
+  struct Maximise {
+    bool horizontally = false;
+    bool vertically = false;
+    QRect before;
+  };
+  std::map<xcb_window_t, Maximise> maximised_;
 };
 
 }  // namespace testing_support

@@ -12,11 +12,16 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 namespace testing_support::wm {
 
@@ -122,6 +127,32 @@ inline QRect drawnFrame(const QWidget& window) {
       xcb_get_geometry_reply(connection(), xcb_get_geometry(connection(), frame), nullptr), &std::free);
   if (!g) return {};
   return {g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width};
+}
+
+// Waits, running no event loop, until the X server says what holds of the window: so that what the window
+// system reports meanwhile is read later in one go, as on a busy machine.
+inline bool serverSays(const QWidget& window, const std::function<bool(xcb_connection_t*, xcb_window_t)>& holds) {
+  for (int tries = 0; tries < 200; ++tries) {
+    if (holds(connection(), idOf(window))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The window is maximised along either side, as the window manager says in the window's state.
+inline bool maximisedAlongASide(const QWidget& window) {
+  const Owned<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(connection(),
+                             xcb_get_property(connection(), 0, idOf(window), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0,
+                                              64),
+                             nullptr),
+      &std::free);
+  if (!reply || reply->format != 32) return false;
+  const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  const xcb_atom_t sides[] = {atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+  return std::any_of(states, states + count,
+                     [&](xcb_atom_t a) { return std::find(std::begin(sides), std::end(sides), a) != std::end(sides); });
 }
 
 // As a user does: drags and resizes the window by its frame to the inner area given, minimises it and restores it

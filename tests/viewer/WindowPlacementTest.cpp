@@ -9,8 +9,10 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
+#include "PretendWindowManager.h"
 #include "ViewerTestSupport.h"
 #include "WindowFrames.h"
 #include "WindowManagerActions.h"
@@ -19,9 +21,11 @@
 #include "forms/ModalDriver.h"
 #include "forms/Twips.h"
 
+using testing_support::bareXDisplay;
 using testing_support::centredOn;
 using testing_support::framedDisplay;
 using testing_support::frameShown;
+using testing_support::PretendWindowManager;
 namespace wm = testing_support::wm;
 
 namespace {
@@ -232,4 +236,114 @@ TEST_F(ViewerWindow, RedrawnAsItIsItKeepsItsSize) {
       EXPECT_EQ(viewer.size(), size);
     }
   });
+}
+
+namespace {
+
+// The pseudo-3-D view's height, frame included, as its drawing sets it.
+int pseudo3DHeight(const MatchViewer& viewer) {
+  return forms::toPixels((viewer.PitchWidth * std::sin(viewer.ViewAngle) + 20) * viewer.DrawScale);
+}
+
+// The window's frame, as the window manager draws it, is as tall as the screen's free area, from its top.
+bool fillsTheScreensHeight(const QWidget& w) {
+  const QRect screen = w.screen()->availableGeometry();
+  return QTest::qWaitFor([&] {
+    const QRect frame = wm::drawnFrame(w);
+    return frame.top() == screen.top() && frame.height() == screen.height();
+  });
+}
+
+}  // namespace
+
+// On the common screens the strategic view needs more height than the screen has. kwin answers a window whose frame
+// is taller than the screen, by a frame the program could not know before the window appeared, with a maximise along
+// that side: the viewer is taken out of it, fitted to its real frame, and every view switch sizes it; a maximise and a
+// restore by the user change none of that.
+TEST_F(ViewerWindow, AsTallAsTheScreenItStaysTheProgramsToSizeUnderAWindowManagerThatMaximisesWhatDoesNotFit) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  PretendWindowManager pretend(PretendWindowManager::Placing::Later, {0, 41, 0, 0}, true);
+  ASSERT_TRUE(pretend.running());
+  withMatch([](MatchViewer& viewer) {
+    ASSERT_TRUE(frameShown(viewer));
+    ASSERT_TRUE(fillsTheScreensHeight(viewer)) << "the strategic view as tall as the screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !wm::maximisedAlongASide(viewer); })) << "in its normal state";
+    EXPECT_EQ(wm::drawnFrame(viewer).topLeft(), QPoint(0, 0));
+    const auto pseudo3D = [&](const char* after) {
+      SCOPED_TRACE(after);
+      viewer.MenuViewPseudo3D->trigger();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(wm::drawnFrame(viewer).height() - pseudo3DHeight(viewer)) <= 1; }))
+          << "as tall as its drawing, frame included: " << wm::drawnFrame(viewer).height() << " for "
+          << pseudo3DHeight(viewer) << " inner " << wm::innerOnServer(viewer).height() << " qt " << viewer.height();
+      viewer.MenuViewStrategic->trigger();
+      EXPECT_TRUE(fillsTheScreensHeight(viewer)) << "the strategic view as tall as the screen again";
+      EXPECT_FALSE(wm::maximisedAlongASide(viewer));
+    };
+    pseudo3D("after the start");
+    wm::maximise(viewer, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.isMaximized(); }));
+    wm::maximise(viewer, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.isMaximized() && !wm::maximisedAlongASide(viewer); }));
+    pseudo3D("after the user's maximise and restore");
+  });
+}
+
+// fluxbox on a busy machine frames the viewer, which its frame makes too tall for a small screen, moved up with its
+// title bar off the screen, tells its frame only once the window is shown, and carries out the program's moves late:
+// meanwhile Qt has the place from before them. The program puts the frame at the screen's corner all the same, in
+// every start (each with a frame of another theme, every other one taller than the one before, so that the window is
+// placed by a frame it could only guess, too short).
+TEST_F(ViewerWindow, InEveryStartUnderABusyWindowManagerItsFrameIsWhollyOnTheScreen) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  for (int start = 1; start <= 20; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    const int titleBar = (start % 2 ? 16 : 36) + start / 2;
+    PretendWindowManager pretend(PretendWindowManager::Placing::WhileBusy, {1, titleBar, 1, 1 + start % 3});
+    ASSERT_TRUE(pretend.running());
+    withMatch([](MatchViewer& viewer) {
+      ASSERT_TRUE(frameShown(viewer));
+      QTest::qWait(2 * PretendWindowManager::BusyMs);  // what it was asked last is carried out
+      const QRect screen = viewer.screen()->availableGeometry();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(viewer).topLeft() == QPoint(0, 0); }))
+          << "its frame at the screen's corner, not at " << wm::drawnFrame(viewer).x() << ","
+          << wm::drawnFrame(viewer).y();
+      EXPECT_TRUE(screen.contains(wm::drawnFrame(viewer))) << "wholly on the screen";
+    });
+  }
+}
+
+// The statistics window opens beside the viewer where the viewer is when the user asks for it, also right after the
+// viewer was moved, before the program has read what the window manager told of the move.
+TEST_F(ViewerWindow, TheStatisticsOpenBesideItRightAfterItWasMoved) {
+  const auto frameOf = [](const QWidget& w) { return framedDisplay() ? wm::drawnFrame(w) : w.frameGeometry(); };
+  MatchViewer* shown = nullptr;
+  QRect moved;
+  forms::ModalDriver driver;
+  driver.when("MatchViewer", [&](QWidget& w) {
+    shown = &static_cast<MatchViewer&>(w);
+    ASSERT_TRUE(frameShown(w));
+    moved = w.geometry().translated(0, 120);
+    if (framedDisplay()) {
+      wm::moveResize(w, moved);
+      ASSERT_TRUE(wm::serverSays(w, [&](xcb_connection_t* conn, xcb_window_t id) {
+        return wm::innerOnServer(conn, id) == moved;
+      }));
+    } else {
+      w.windowHandle()->setPosition(moved.topLeft());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
+    }
+    shown->MenuViewStats->trigger();
+    w.close();
+  });
+  driver.when("MatchStats", [&](QWidget& stats) {
+    EXPECT_TRUE(frameShown(stats));
+    const QRect viewer = frameOf(*shown);
+    const QRect frame = frameOf(stats);
+    const QRect screen = stats.screen()->availableGeometry();
+    EXPECT_EQ(frame.top(), viewer.top()) << "at the viewer's top, " << viewer.top() - moved.top() << " above its inner area";
+    EXPECT_EQ(frame.left(), std::min(viewer.right() + 1, screen.right() + 1 - frame.width())) << "beside it";
+    stats.close();
+  });
+  Main({match});
+  EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
 }

@@ -1,11 +1,13 @@
 // The viewer window as it opens, as from the file manager, with and without a match: its frame at the screen's
 // top-left corner, so that its title bar is on the screen, sized to the pitch with its frame counted, and in that
-// size from the moment it appears; as it is maximised and restored, and redrawn. The same tests run offscreen and
-// on an X display under a window manager (openbox, and twm, which tells no frame).
+// size from the moment it appears; as it is maximised and restored, and redrawn; the statistics window beside it, also
+// on two screens. The same tests run offscreen and on an X display under a window manager (openbox, and twm, which
+// tells no frame), and what needs two screens offscreen on two.
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
@@ -216,6 +218,56 @@ TEST_F(ViewerWindow, TheStatisticsOpenBesideItOnTheScreenInTheSameSizeEachTime) 
     EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
     ASSERT_EQ(sizes.size(), 2u);
     EXPECT_EQ(sizes[1], sizes[0]) << "the same size at every opening";
+  }
+}
+
+// On two screens side by side, the statistics window opens beside the viewer on the screen that holds the place
+// beside it, also where the viewer is on the other screen or across the border, and overlaps the viewer on the
+// viewer's screen where the place beside it lies off every screen.
+TEST_F(ViewerWindow, OnTwoScreensTheStatisticsOpenBesideItOnTheScreenOfThatPlace) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) GTEST_SKIP() << "needs two screens side by side";
+  const QRect left = screens[0]->availableGeometry();
+  const QRect right = screens[1]->availableGeometry();
+  struct Row {
+    const char* name;
+    // Where the viewer's frame goes, given its size.
+    std::function<QPoint(const QSize&)> viewerAt;
+    int statsScreen;
+  };
+  const Row rows[] = {
+      {"on the left screen", [&](const QSize&) { return left.topLeft() + QPoint(100, 40); }, 0},
+      {"on the right screen", [&](const QSize&) { return right.topLeft() + QPoint(100, 60); }, 1},
+      {"across the border, mostly on the right",
+       [&](const QSize& s) { return QPoint(right.left() - s.width() / 4, right.top() + 20); }, 1},
+      {"at the left screen's right edge", [&](const QSize& s) { return QPoint(left.right() + 1 - s.width(), 30); }, 1},
+      {"at the right screen's right edge", [&](const QSize& s) { return QPoint(right.right() + 1 - s.width(), 50); },
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QRect viewerFrame;
+    forms::ModalDriver driver;
+    driver.when("MatchViewer", [&](QWidget& w) {
+      ASSERT_TRUE(frameShown(w));
+      const QRect moved = w.geometry().translated(row.viewerAt(w.frameGeometry().size()) - w.frameGeometry().topLeft());
+      w.windowHandle()->setPosition(moved.topLeft());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
+      viewerFrame = w.frameGeometry();
+      static_cast<MatchViewer&>(w).MenuViewStats->trigger();
+      w.close();
+    });
+    driver.when("MatchStats", [&](QWidget& stats) {
+      EXPECT_TRUE(frameShown(stats));
+      const QRect screen = screens[row.statsScreen]->availableGeometry();
+      const QRect frame = stats.frameGeometry();
+      EXPECT_TRUE(screen.contains(frame)) << "on the screen of the place beside the viewer";
+      EXPECT_EQ(frame.top(), viewerFrame.top());
+      EXPECT_EQ(frame.left(), std::min(viewerFrame.right() + 1, screen.right() + 1 - frame.width()));
+      stats.close();
+    });
+    Main({match});
+    EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
   }
 }
 

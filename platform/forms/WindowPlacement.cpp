@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -275,9 +276,15 @@ void WindowPlacement::fit(bool framing, bool managerPlaced) {
     place(twips_);
 }
 
-// Shown by the program: its native window exists now, and the window manager can be asked for its frame.
+// Shown by the program: its native window exists now, and the window manager can be asked for its frame; or it is
+// known once the window system has shown the window.
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == &window_ && e->type() == QEvent::Show && !e->spontaneous()) fit(false);
+  QWindow* shown = window_.windowHandle();
+  if (watched == &window_ && e->type() == QEvent::Show && !e->spontaneous()) {
+    if (shown && frameKnownOnceExposed()) shown->installEventFilter(this);
+    fit(false);
+  }
+  if (shown && watched == shown && e->type() == QEvent::Expose && shown->isExposed()) fit(false);
   return false;
 }
 

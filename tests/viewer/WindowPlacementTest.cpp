@@ -1,8 +1,9 @@
 // The viewer window as it opens, as from the file manager, with and without a match: its frame at the screen's
 // top-left corner, so that its title bar is on the screen, sized to the pitch with its frame counted, and in that
 // size from the moment it appears; as it is maximised and restored, and redrawn; the statistics window beside it, also
-// on two screens. The same tests run offscreen and on an X display under a window manager (openbox, and twm, which
-// tells no frame), and what needs two screens offscreen on two.
+// on two screens; on Qt's Wayland platform. The same tests run offscreen and on an X display under a window manager
+// (openbox, and twm, which tells no frame), what needs two screens offscreen on two, and what needs Wayland under a
+// compositor.
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,32 @@ TEST_F(ViewerWindow, OnTwoScreensTheStatisticsOpenBesideItOnTheScreenOfThatPlace
     Main({match});
     EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
   }
+}
+
+namespace {
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+constexpr const char* kNeedsWayland =
+    "needs Qt's Wayland platform under a compositor (the ctests ViewerWindow.OnWayland* run it under weston where it "
+    "is installed)";
+
+}  // namespace
+
+// On Qt's Wayland platform, where Qt draws the frame itself (as under GNOME's mutter) and makes it only as it shows the
+// window, the viewer is fitted to that frame before it appears: half the screen wide, frame included.
+TEST_F(ViewerWindow, OnWaylandItIsFittedToTheFrameQtDrawsBeforeItAppears) {
+  if (!onWayland()) GTEST_SKIP() << kNeedsWayland;
+  testing_support::FirstPaints paints;
+  MatchViewer viewer;
+  viewer.SetRecordingFile(match);
+  viewer.showModeless();
+  viewer.GameTick.enabled(false);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.of(viewer).isNull(); }));
+  EXPECT_EQ(viewer.frameGeometry().width(), viewer.screen()->geometry().width() / 2)
+      << "the strategic view takes half the screen, frame included";
+  EXPECT_EQ(paints.of(viewer), viewer.geometry()) << "it appeared as it is now";
+  viewer.unload();
 }
 
 // The strategic view makes the window's height follow its width at every redraw: a redraw of the window as it is

@@ -662,6 +662,10 @@ KnownFrame normalFrame(const QWidget& window) {
 
 bool frameKnownOnceExposed() { return onWayland(); }
 
+bool frameUnknowable(const QWidget& window) {
+  return onWayland() && decorated(window) && framedByQt(window) && qtMargins(window).isNull();
+}
+
 bool enlargedByWindowManager(const QWidget& window) {
   if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return true;
   if (!shownNatively(window)) return false;

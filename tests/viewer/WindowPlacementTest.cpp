@@ -12,8 +12,10 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
+#include "Screenshot.h"
 #include "ViewerTestSupport.h"
 #include "WindowFrames.h"
 #include "WindowManagerActions.h"
@@ -295,6 +297,29 @@ TEST_F(ViewerWindow, OnWaylandItIsFittedToTheFrameQtDrawsBeforeItAppears) {
   EXPECT_EQ(viewer.frameGeometry().width(), viewer.screen()->geometry().width() / 2)
       << "the strategic view takes half the screen, frame included";
   EXPECT_EQ(paints.of(viewer), viewer.geometry()) << "it appeared as it is now";
+  viewer.unload();
+}
+
+// The pseudo-3-D window is as tall as its drawing on Qt's Wayland platform: the whole window, frame included, where Qt
+// draws the frame; where the compositor draws one that Qt does not tell (kwin, sway), the picture alone below the menu
+// bar, with no band of the frame's height in it.
+TEST_F(ViewerWindow, OnWaylandThePseudo3DWindowIsAsTallAsItsDrawing) {
+  if (!onWayland()) GTEST_SKIP() << kNeedsWayland;
+  MatchViewer viewer;
+  viewer.SetRecordingFile(match);
+  viewer.showModeless();
+  viewer.GameTick.enabled(false);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  viewer.MenuViewPseudo3D->trigger();
+  QTest::qWait(100);  // what the compositor makes of the size
+  const bool qtsFrame = !forms::frameMargins(viewer).isNull();
+  const double depth = viewer.PitchWidth * std::sin(viewer.ViewAngle);
+  const double pixelsPerMetre = viewer.DrawScale / forms::TwipsPerPixel;
+  if (qtsFrame)
+    EXPECT_NEAR(viewer.frameGeometry().height(), (depth + 20) * pixelsPerMetre, 1) << "frame included";
+  else
+    EXPECT_NEAR(viewer.client().height(), (depth + 10) * pixelsPerMetre, 1) << "the pitch and its margins alone";
+  testing_support::screenshot(viewer, qtsFrame ? "viewer-wayland-qt-frame-pseudo3d" : "viewer-wayland-pseudo3d");
   viewer.unload();
 }
 

@@ -4,6 +4,7 @@
 #include "TeamSetup.h"
 
 #include "ShowError.h"
+#include "forms/Twips.h"
 #include "frmSetupPasteSelective.h"
 
 void TeamSetup::connectClipboardHandlers() {
@@ -50,7 +51,9 @@ void TeamSetup::MenuPasteSelektive_Click() {
   pasteCommand([this](const tactics::PosCollection& buffer) {
     bool forAllBallPos = false;
     frmSetupPasteSelective dialog(this);
-    auto choice = dialog.GetSetting(*FormSquadSetup, forAllBallPos, PosToCopyCollection.get(), -1, -1);
+    // At the top-left corner of the editor's screen, which need not be the first.
+    const forms::TwipRect screen = forms::screenArea(*this);
+    auto choice = dialog.GetSetting(*FormSquadSetup, forAllBallPos, PosToCopyCollection.get(), screen.left, screen.top);
     if (!choice) return false;
     PosToCopyCollection = choice;
     ClassTacticalSetup& tactics = *FormSquadSetup->TacticalSetup();

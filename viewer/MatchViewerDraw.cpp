@@ -7,11 +7,24 @@
 #include "Presentation.h"
 #include "StrategicPitch.h"
 #include "forms/Twips.h"
+#include "forms/WindowFrame.h"
 
 namespace {
 
 // A pitch size that can be drawn: positive and finite.
 bool drawable(double size) { return std::isfinite(size) && size > 0; }
+
+// As designed, the window is the picture (the pitch's depth and a margin above and below it, at the drawing's scale)
+// and 10 m more for its frame, title and menu bars. A frame that the program cannot learn (a Wayland compositor's)
+// lies outside the window, which then holds the picture below its menu bar.
+void setPseudo3DHeight(forms::Form& window, double depth, double scale) {
+  if (!forms::frameUnknowable(window)) {
+    forms::setHeight(window, (depth + 20) * scale);
+    return;
+  }
+  const double bars = forms::toTwips(window.height() - window.client().height());
+  forms::setClientHeight(window, (depth + 2 * pitch::Margin) * scale + bars);
+}
 
 }  // namespace
 
@@ -35,7 +48,7 @@ void MatchViewer::drawPseudo3DField() {
     DrawScale = pitch::SmallestScale;
     forms::setWidth(*this, (L + 10) * pitch::SmallestScale);
   }
-  if (!isMaximized()) forms::setHeight(*this, (depth + 20) * DrawScale);
+  if (!isMaximized()) setPseudo3DHeight(*this, depth, DrawScale);
   surface_->scale(-pitch::Margin, depth + pitch::Margin, L + pitch::Margin, -pitch::Margin);
   surface_->BackColor(forms::rgb(0, 140, 0));  // the window's background from now on
   s.Cls();

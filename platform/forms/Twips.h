@@ -46,6 +46,8 @@ void setFixedClientSize(QWidget& window, double width, double height);
 // Centres a window on its owner's window, or on the screen's free area when it has none, frame included; it is
 // centred again when it is fitted to its frame, until it is placed otherwise.
 void centreOnOwner(QWidget& window);
+// The free area (without the desktop's panels) of the screen the window is on.
+TwipRect screenArea(const QWidget& window);
 // The window has its inner size, and its inner place unless the window manager places it, as last placed (not
 // moved or resized since), in its normal state.
 bool stillWherePlaced(const QWidget& window);

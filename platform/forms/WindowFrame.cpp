@@ -717,6 +717,11 @@ bool shownNatively(const QWidget& window) {
   return window.isWindow() && window.isVisible() && window.testAttribute(Qt::WA_WState_Created);
 }
 
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// Qt's Wayland platform makes the frame it draws as it shows the window's native window, after the window's show.
+bool framedByQt(const QWidget& window) { return window.windowHandle() && window.windowHandle()->isVisible(); }
+
 KnownFrame guessed(const QWidget& window) {
   if (const QVariant last = window.property(kLastFrame); last.isValid()) {
     const QRect r = last.toRect();
@@ -733,11 +738,17 @@ KnownFrame normalFrame(const QWidget& window) {
   if (!decorated(window)) return {{}, true};
   if (!window.testAttribute(Qt::WA_WState_Created)) return guessed(window);
   X11Frames* x11 = X11Frames::instance();
-  // Elsewhere the platform knows its windows' frames as soon as it has made them.
-  if (!x11) return remembered(window, qtMargins(window));
+  // Elsewhere the platform knows its windows' frames as soon as it has made them, or on Wayland shown them.
+  if (!x11) return !onWayland() || framedByQt(window) ? remembered(window, qtMargins(window)) : guessed(window);
   if (std::optional<QMargins> frame = x11->normalFrameOf(const_cast<QWidget&>(window)))
     return remembered(window, *frame);
   return guessed(window);
+}
+
+bool frameKnownOnceExposed() { return onWayland(); }
+
+bool frameUnknowable(const QWidget& window) {
+  return onWayland() && decorated(window) && framedByQt(window) && qtMargins(window).isNull();
 }
 
 bool enlargedByWindowManager(const QWidget& window) {

@@ -44,6 +44,12 @@ QRect innerGeometry(const QWidget& window);
 // manager's placing, move or animation; none elsewhere, and while the window is not mapped.
 std::optional<QRect> innerOnServer(const QWidget& window);
 
+// Qt's Wayland platform draws the frames of the windows it decorates itself, and makes a window's frame only as it
+// shows the window: the frame is known once the window is exposed, and the window is fitted to it then.
+bool frameKnownOnceExposed();
+// The window has a frame that the program cannot learn: a Wayland compositor draws it, and Qt tells none.
+bool frameUnknowable(const QWidget& window);
+
 // The window is maximised or full screen: as Qt has it, or, on X11, as the window manager has made it already,
 // which it may tell Qt only after the window's new size.
 bool enlargedByWindowManager(const QWidget& window);

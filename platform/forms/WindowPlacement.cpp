@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -35,12 +36,29 @@ QRect screenPixels(const QWidget& w) {
   return screen->availableGeometry();
 }
 
+// The free area of the screen that holds most of the frame, else of the one nearest to it; the window's own screen
+// where others hold no more.
+QRect screenPixelsHolding(const QWidget& w, const QRect& frame) {
+  const auto holds = [&](const QScreen* screen) -> qint64 {
+    const QRect on = screen->geometry().intersected(frame);
+    if (!on.isEmpty()) return qint64(on.width()) * on.height();
+    const QRect s = screen->geometry();
+    const qint64 dx = std::max({0, s.left() - frame.right(), frame.left() - s.right()});
+    const qint64 dy = std::max({0, s.top() - frame.bottom(), frame.top() - s.bottom()});
+    return -(dx * dx + dy * dy);
+  };
+  const QScreen* best = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (holds(screen) > holds(best)) best = screen;
+  return best->availableGeometry();
+}
+
+}  // namespace
+
 TwipRect screenArea(const QWidget& w) {
   const QRect area = screenPixels(w);
   return {toTwips(area.x()), toTwips(area.y()), toTwips(area.width()), toTwips(area.height())};
 }
-
-}  // namespace
 
 WindowPlacement::WindowPlacement(QWidget& window) : QObject(&window), window_(window) {
   setObjectName(QStringLiteral("fvWindowPlacement"));
@@ -156,9 +174,10 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
 // would otherwise move it to fit, its title bar off the screen. Cut to the free area along a side, its frame goes
 // onto it there; a size it has already is no cut, so that a window the user moved partly off the screen stays. A
 // window the program places (beside another one, say) or centres is moved just enough to have its frame on the free
-// area, so that the user can reach it. A window the window manager places is left to it until it is shown.
+// area, so that the user can reach it: of the screen its target is on, which need not be the one it is on now. A
+// window the window manager places is left to it until it is shown.
 void WindowPlacement::keepOnFreeArea(QRect& inner, const QMargins& f, bool placed) const {
-  const QRect free = screenPixels(window_);
+  const QRect free = positioned_ ? screenPixelsHolding(window_, inner.marginsAdded(f)) : screenPixels(window_);
   const QSize room(std::max(0, free.width() - f.left() - f.right()), std::max(0, free.height() - f.top() - f.bottom()));
   const bool shown = window_.isVisible();
   const bool wide = inner.width() > room.width() && (!shown || window_.width() != room.width());
@@ -323,12 +342,17 @@ void WindowPlacement::fit(bool framing, bool managerPlaced) {
     place(twips_);
 }
 
-// Shown by the program: its native window exists now, and the window manager can be asked for its frame.
+// Shown by the program: its native window exists now, and the window manager can be asked for its frame; or it is
+// known once the window system has shown the window.
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* e) {
-  if (watched != &window_) return false;
-  if (e->type() == QEvent::Show && !e->spontaneous()) fit(false);
+  QWindow* shown = window_.windowHandle();
+  if (watched == &window_ && e->type() == QEvent::Show && !e->spontaneous()) {
+    if (shown && frameKnownOnceExposed()) shown->installEventFilter(this);
+    fit(false);
+  }
+  if (shown && watched == shown && e->type() == QEvent::Expose && shown->isExposed()) fit(false);
   // Qt may learn of the restore after the window manager's word on it.
-  if (e->type() == QEvent::WindowStateChange) placeRestored();
+  if (watched == &window_ && e->type() == QEvent::WindowStateChange) placeRestored();
   return false;
 }
 

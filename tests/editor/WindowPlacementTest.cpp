@@ -1,8 +1,9 @@
 // The editor's windows as they open and as the user handles them through the window manager: the setup list and
 // the editor window where the window manager places them, in their designed size, and there again at every open;
 // what the user did to them kept over a minimise; the login and the number dialog centred; boxes on the window whose
-// command shows them, also right after another box closed. The same tests run offscreen and on an X display under a
-// window manager; what needs the window manager only there.
+// command shows them, also right after another box closed; the dialogs the editor places, on two screens. The same
+// tests run offscreen and on an X display under a window manager, what needs the window manager only there, and what
+// needs two screens offscreen on two.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include "XPointer.h"
 #include "forms/ListBox.h"
 #include "forms/Twips.h"
+#include "frmMirrorSetup.h"
+#include "frmSetupPasteSelective.h"
 
 using editor_test::TeamSetupFixture;
 using testing_support::bareXDisplay;
@@ -140,6 +143,59 @@ TEST_F(EditorWindows, TheSetupListTheLoginAndTheNumberDialogOpenWhereTheyBelong)
     });
     w.ComCancel->click();
   });
+}
+
+// On two screens side by side, the dialogs the editor places go where they belong on either screen: the mirror
+// dialog beside the pitch on the screen that holds that place, also where the editor is mostly on the other one;
+// "Selektives Einfügen" at the corner of the editor's screen; the number dialog centred on the editor.
+TEST_F(EditorWindows, OnTwoScreensItsDialogsOpenBesideThePitchAtTheScreensCornerAndCentredOnIt) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) GTEST_SKIP() << "needs two screens side by side";
+  struct Row {
+    const char* name;
+    QPoint editorAt;  // its frame's corner
+    int editorScreen;
+  };
+  const QRect right = screens[1]->geometry();
+  const Row rows[] = {{"across the border, mostly on the left", {right.left() - 430, 100}, 0},
+                      {"on the right screen", right.topLeft() + QPoint(300, 120), 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    editRemote(demoSetup(1), [&](TeamSetup& w) {
+      ASSERT_TRUE(frameShown(w));
+      const QRect moved = w.geometry().translated(row.editorAt - w.frameGeometry().topLeft());
+      w.windowHandle()->setPosition(moved.topLeft());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
+
+      const QPoint besideThePitch(
+          forms::toPixels(forms::left(w) + forms::left(*w.PicField) + forms::width(*w.PicField)),
+          forms::toPixels(forms::top(w) + forms::top(*w.PicField)));
+      driver.when("frmMirrorSetup", [&](QWidget& d) {
+        EXPECT_TRUE(frameShown(d));
+        EXPECT_EQ(d.frameGeometry().topLeft(), besideThePitch);
+        EXPECT_TRUE(QGuiApplication::screenAt(besideThePitch)->availableGeometry().contains(d.frameGeometry()));
+        static_cast<frmMirrorSetup&>(d).bntCancel->click();
+      });
+      w.MenuEditMirrorBallPos->trigger();
+
+      w.MenuCopy->trigger();
+      driver.when("frmSetupPasteSelective", [&](QWidget& d) {
+        EXPECT_TRUE(frameShown(d));
+        EXPECT_EQ(d.frameGeometry().topLeft(), screens[row.editorScreen]->availableGeometry().topLeft());
+        static_cast<frmSetupPasteSelective&>(d).bntCancel->click();
+      });
+      w.MenuPasteSelektive->trigger();
+
+      changeNumber(*w.LabelPlayer[2], [&](frmChangePlayerNumber& d) {
+        EXPECT_TRUE(frameShown(d));
+        EXPECT_TRUE(centredOn(d, w.frameGeometry()));
+        EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry()));
+        d.bntCancel->click();
+      });
+      EXPECT_EQ(driver.pending(), 0u) << "every dialog was shown";
+      w.ComCancel->click();
+    });
+  }
 }
 
 // The window manager hands the activation back to the window only a while after a box closed: the box shown next

@@ -1,11 +1,14 @@
 // The viewer window as it opens, as from the file manager, with and without a match: its frame at the screen's
 // top-left corner, so that its title bar is on the screen, sized to the pitch with its frame counted, and in that
-// size from the moment it appears; as it is maximised and restored, and redrawn. The same tests run offscreen and
-// on an X display under a window manager (openbox, and twm, which tells no frame).
+// size from the moment it appears; as it is maximised and restored, and redrawn; the statistics window beside it, also
+// on two screens; on Qt's Wayland platform. The same tests run offscreen and on an X display under a window manager
+// (openbox, and twm, which tells no frame), what needs two screens offscreen on two, and what needs Wayland under a
+// compositor.
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include <functional>
 
 #include "PretendWindowManager.h"
+#include "Screenshot.h"
 #include "ViewerTestSupport.h"
 #include "WindowFrames.h"
 #include "WindowManagerActions.h"
@@ -221,6 +225,105 @@ TEST_F(ViewerWindow, TheStatisticsOpenBesideItOnTheScreenInTheSameSizeEachTime) 
     ASSERT_EQ(sizes.size(), 2u);
     EXPECT_EQ(sizes[1], sizes[0]) << "the same size at every opening";
   }
+}
+
+// On two screens side by side, the statistics window opens beside the viewer on the screen that holds the place
+// beside it, also where the viewer is on the other screen or across the border, and overlaps the viewer on the
+// viewer's screen where the place beside it lies off every screen.
+TEST_F(ViewerWindow, OnTwoScreensTheStatisticsOpenBesideItOnTheScreenOfThatPlace) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) GTEST_SKIP() << "needs two screens side by side";
+  const QRect left = screens[0]->availableGeometry();
+  const QRect right = screens[1]->availableGeometry();
+  struct Row {
+    const char* name;
+    // Where the viewer's frame goes, given its size.
+    std::function<QPoint(const QSize&)> viewerAt;
+    int statsScreen;
+  };
+  const Row rows[] = {
+      {"on the left screen", [&](const QSize&) { return left.topLeft() + QPoint(100, 40); }, 0},
+      {"on the right screen", [&](const QSize&) { return right.topLeft() + QPoint(100, 60); }, 1},
+      {"across the border, mostly on the right",
+       [&](const QSize& s) { return QPoint(right.left() - s.width() / 4, right.top() + 20); }, 1},
+      {"at the left screen's right edge", [&](const QSize& s) { return QPoint(left.right() + 1 - s.width(), 30); }, 1},
+      {"at the right screen's right edge", [&](const QSize& s) { return QPoint(right.right() + 1 - s.width(), 50); },
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QRect viewerFrame;
+    forms::ModalDriver driver;
+    driver.when("MatchViewer", [&](QWidget& w) {
+      ASSERT_TRUE(frameShown(w));
+      const QRect moved = w.geometry().translated(row.viewerAt(w.frameGeometry().size()) - w.frameGeometry().topLeft());
+      w.windowHandle()->setPosition(moved.topLeft());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == moved; }));
+      viewerFrame = w.frameGeometry();
+      static_cast<MatchViewer&>(w).MenuViewStats->trigger();
+      w.close();
+    });
+    driver.when("MatchStats", [&](QWidget& stats) {
+      EXPECT_TRUE(frameShown(stats));
+      const QRect screen = screens[row.statsScreen]->availableGeometry();
+      const QRect frame = stats.frameGeometry();
+      EXPECT_TRUE(screen.contains(frame)) << "on the screen of the place beside the viewer";
+      EXPECT_EQ(frame.top(), viewerFrame.top());
+      EXPECT_EQ(frame.left(), std::min(viewerFrame.right() + 1, screen.right() + 1 - frame.width()));
+      stats.close();
+    });
+    Main({match});
+    EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
+  }
+}
+
+namespace {
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+constexpr const char* kNeedsWayland =
+    "needs Qt's Wayland platform under a compositor (the ctests ViewerWindow.OnWayland* run it under weston where it "
+    "is installed)";
+
+}  // namespace
+
+// On Qt's Wayland platform, where Qt draws the frame itself (as under GNOME's mutter) and makes it only as it shows the
+// window, the viewer is fitted to that frame before it appears: half the screen wide, frame included.
+TEST_F(ViewerWindow, OnWaylandItIsFittedToTheFrameQtDrawsBeforeItAppears) {
+  if (!onWayland()) GTEST_SKIP() << kNeedsWayland;
+  testing_support::FirstPaints paints;
+  MatchViewer viewer;
+  viewer.SetRecordingFile(match);
+  viewer.showModeless();
+  viewer.GameTick.enabled(false);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.of(viewer).isNull(); }));
+  EXPECT_EQ(viewer.frameGeometry().width(), viewer.screen()->geometry().width() / 2)
+      << "the strategic view takes half the screen, frame included";
+  EXPECT_EQ(paints.of(viewer), viewer.geometry()) << "it appeared as it is now";
+  viewer.unload();
+}
+
+// The pseudo-3-D window is as tall as its drawing on Qt's Wayland platform: the whole window, frame included, where Qt
+// draws the frame; where the compositor draws one that Qt does not tell (kwin, sway), the picture alone below the menu
+// bar, with no band of the frame's height in it.
+TEST_F(ViewerWindow, OnWaylandThePseudo3DWindowIsAsTallAsItsDrawing) {
+  if (!onWayland()) GTEST_SKIP() << kNeedsWayland;
+  MatchViewer viewer;
+  viewer.SetRecordingFile(match);
+  viewer.showModeless();
+  viewer.GameTick.enabled(false);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  viewer.MenuViewPseudo3D->trigger();
+  QTest::qWait(100);  // what the compositor makes of the size
+  const bool qtsFrame = !forms::frameMargins(viewer).isNull();
+  const double depth = viewer.PitchWidth * std::sin(viewer.ViewAngle);
+  const double pixelsPerMetre = viewer.DrawScale / forms::TwipsPerPixel;
+  if (qtsFrame)
+    EXPECT_NEAR(viewer.frameGeometry().height(), (depth + 20) * pixelsPerMetre, 1) << "frame included";
+  else
+    EXPECT_NEAR(viewer.client().height(), (depth + 10) * pixelsPerMetre, 1) << "the pitch and its margins alone";
+  testing_support::screenshot(viewer, qtsFrame ? "viewer-wayland-qt-frame-pseudo3d" : "viewer-wayland-pseudo3d");
+  viewer.unload();
 }
 
 // The strategic view makes the window's height follow its width at every redraw: a redraw of the window as it is

@@ -74,6 +74,7 @@ class DeviceScale {
       : origin_(window.screen() ? window.screen()->geometry().topLeft() : QPoint()),
         ratio_(window.windowHandle() ? window.windowHandle()->devicePixelRatio() : window.devicePixelRatioF()) {}
 
+  bool exact() const { return ratio_ == 1; }
   QPoint toLogical(const QPoint& device) const { return origin_ + (QPointF(device - origin_) / ratio_).toPoint(); }
   QPoint toDevice(const QPoint& logical) const { return origin_ + (QPointF(logical - origin_) * ratio_).toPoint(); }
   QRect toLogical(const QRect& device) const {
@@ -117,6 +118,7 @@ class X11Frames : public QObject {
     return maximised(static_cast<xcb_window_t>(window.winId()));
   }
   void restoreNormalState(const QWidget& window);
+  std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner);
   std::optional<QRect> onServer(const QWidget& window) const {
     return inLogicalPixels(window, serverGeometry(static_cast<xcb_window_t>(window.winId())));
   }
@@ -468,6 +470,25 @@ void X11Frames::restoreNormalState(const QWidget& window) {
   xcb_flush(conn_);
 }
 
+// The inner area where the frame's corner is at the place given, in the device's pixels, on the X server; after
+// what Qt asked of the window, which it rounded to the device's pixels by itself.
+std::optional<QPoint> X11Frames::placeOnDevice(const QWidget& window, const QPoint& corner) {
+  const DeviceScale scale(window);
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const auto found = watched_.find(id);
+  if (scale.exact() || found == watched_.end() || !found->second.normal) return std::nullopt;
+  const std::optional<QRect> now = serverGeometry(id);
+  if (!now) return std::nullopt;
+  const QMargins& frame = *found->second.normal;
+  const QPoint inner = scale.toDevice(corner) + QPoint(frame.left(), frame.top());
+  if (now->topLeft() == inner) return scale.toLogical(inner);
+  std::free(xcb_get_input_focus_reply(qt_, xcb_get_input_focus(qt_), nullptr));
+  const std::uint32_t at[] = {static_cast<std::uint32_t>(inner.x()), static_cast<std::uint32_t>(inner.y())};
+  xcb_configure_window(conn_, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+  xcb_flush(conn_);
+  return scale.toLogical(inner);
+}
+
 void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered) {
   switch (e.response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
@@ -767,6 +788,12 @@ Qt::Orientations maximisedSides(const QWidget& window) {
 void restoreNormalState(const QWidget& window) {
   if (!shownNatively(window)) return;
   if (X11Frames* x11 = X11Frames::instance()) x11->restoreNormalState(window);
+}
+
+std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner) {
+  if (!shownNatively(window)) return std::nullopt;
+  X11Frames* x11 = X11Frames::instance();
+  return x11 ? x11->placeOnDevice(window, corner) : std::nullopt;
 }
 
 QRect innerGeometry(const QWidget& window) {

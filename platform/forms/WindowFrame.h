@@ -62,4 +62,11 @@ Qt::Orientations maximisedSides(const QWidget& window);
 // Asks the window manager to take the window out of a maximise along either side, as the program's own request.
 void restoreNormalState(const QWidget& window);
 
+// At a fractional scale factor (a desktop's 125 %) Qt rounds a window's place to the device's pixels by itself, which
+// may leave its frame a pixel off the place it was given, or over the screen's edge, where a window manager moves it
+// back. On X11, puts a shown window's inner area where its frame, as the window manager draws it, has its corner at
+// the place given (in Qt's pixels), and returns that inner place in Qt's pixels, as the X server will tell it. None
+// where nothing needs doing: elsewhere, or where Qt's pixels are the device's.
+std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner);
+
 }  // namespace forms

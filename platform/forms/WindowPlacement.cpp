@@ -75,7 +75,11 @@ const WindowPlacement* WindowPlacement::find(const QWidget& window) {
 }
 
 void WindowPlacement::frameKnown(QWidget& window, bool framing) {
-  if (auto* placement = const_cast<WindowPlacement*>(find(window))) placement->fit(framing);
+  auto* placement = const_cast<WindowPlacement*>(find(window));
+  if (!placement) return;
+  placement->fit(framing);
+  // Shown, or framed, where Qt put it, which Qt rounded.
+  placement->settleOnDevice();
 }
 
 // Where Qt has the inner area, or is about to have it: never asked of the X server, which has a window's place in
@@ -156,7 +160,10 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
   } else if (target.size() != now.size()) {
     window_.resize(target.size());
   }
+  const bool sent = target != now;
   placedAt_ = window_.geometry();
+  // A place kept at the program's corner keeps that corner, which the device's pixels may name more exactly.
+  if (moves || (ownPlace && target.topLeft() != kept)) programCorner_ = target.topLeft() - QPoint(f.left(), f.top());
   if (moves || ownPlace) programPlace_ = target.topLeft();
   // A place kept was worked out with the frame used before, which a window still waiting for its frame is fitted
   // from.
@@ -167,6 +174,7 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
   }
   twips_ = p;
   hasTwips_ = true;
+  if (sent && (moves || ownPlace)) settleOnDevice();
   if (auto* form = qobject_cast<Form*>(&window_)) form->layOutHidden();
 }
 
@@ -252,6 +260,14 @@ bool WindowPlacement::keepsOwnPlace() const {
   const std::optional<QRect> onServer = innerOnServer(window_);
   if (movePending_ && (!onServer || onServer->topLeft() != moveSentFrom_)) movePending_ = false;
   return movePending_ || (onServer && onServer->topLeft() == *programPlace_);
+}
+
+void WindowPlacement::settleOnDevice() {
+  if (!positioned_ || !programPlace_ || !keepsOwnPlace()) return;
+  if (const std::optional<QPoint> at = placeOnDevice(window_, programCorner_)) {
+    programPlace_ = *at;
+    placedAt_.moveTopLeft(*at);
+  }
 }
 
 bool WindowPlacement::stillAt(const QRect& now) const {

@@ -71,6 +71,7 @@ class WindowPlacement : public QObject {
   void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed) const;
   bool stillAt(const QRect& inner) const;
   bool keepsOwnPlace() const;
+  void settleOnDevice();
   void fit(bool framing, bool managerPlaced = false);
   Qt::Orientations beyondFreeArea() const;
   void windowManagerState();
@@ -89,8 +90,9 @@ class WindowPlacement : public QObject {
   bool awaitingFrame_ = false;
   // It was elsewhere when its frame became known: the window manager was still placing it.
   bool awaitingManager_ = false;
-  // The inner place the program last moved it to.
+  // The inner place the program last moved it to, as Qt has it once there, and its frame's corner then.
   std::optional<QPoint> programPlace_;
+  QPoint programCorner_;
   // A move sent that the X server does not show carried out yet, and where the X server had the window then: until
   // it has moved there, or elsewhere, what the window manager tells of the window's place is from before the move.
   mutable bool movePending_ = false;

@@ -91,7 +91,9 @@ TEST_F(ViewerWindow, WithAMatchItsFrameReachesTheScreensCornerWhateverTheWindowM
       return frame.topLeft() == QPoint(0, 0) && frame.width() == viewer.screen()->geometry().width() / 2;
     };
     EXPECT_TRUE(QTest::qWaitFor(atTheCorner, 5000)) << "the title bar on the screen";
-    if (framedDisplay()) EXPECT_FALSE(forms::frameMargins(viewer).isNull()) << "the frame is known";
+    if (framedDisplay()) {
+      EXPECT_FALSE(forms::frameMargins(viewer).isNull()) << "the frame is known";
+    }
     EXPECT_EQ(forms::left(viewer), 0);
     EXPECT_EQ(forms::top(viewer), 0);
   });
@@ -349,11 +351,13 @@ int pseudo3DHeight(const MatchViewer& viewer) {
 }
 
 // The window's frame, as the window manager draws it, is as tall as the screen's free area, from its top.
+// In the device's pixels, as the window manager draws the frame.
 bool fillsTheScreensHeight(const QWidget& w) {
   const QRect screen = w.screen()->availableGeometry();
+  const qreal ratio = w.windowHandle()->devicePixelRatio();
   return QTest::qWaitFor([&] {
     const QRect frame = wm::drawnFrame(w);
-    return frame.top() == screen.top() && frame.height() == screen.height();
+    return frame.top() == qRound(screen.top() * ratio) && frame.height() == qRound(screen.height() * ratio);
   });
 }
 
@@ -445,6 +449,45 @@ TEST_F(ViewerWindow, TheStatisticsOpenBesideItRightAfterItWasMoved) {
     const QRect screen = stats.screen()->availableGeometry();
     EXPECT_EQ(frame.top(), viewer.top()) << "at the viewer's top, " << viewer.top() - moved.top() << " above its inner area";
     EXPECT_EQ(frame.left(), std::min(viewer.right() + 1, screen.right() + 1 - frame.width())) << "beside it";
+    stats.close();
+  });
+  Main({match});
+  EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
+}
+
+// At a desktop's scale of 125 % the X server and the window manager count the device's pixels, which Qt's logical
+// ones cannot always name: the viewer's frame has its corner at the screen's corner all the same, the statistics
+// window's frame its top at the viewer's, and the pseudo-3-D window, frame included, is as tall as its drawing.
+TEST_F(ViewerWindow, AtADesktopScaleItsFrameIsAtTheScreensCornerAndItsViewsAsTallAsTheirDrawing) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  // Of odd sizes, which Qt's pixels cannot name.
+  PretendWindowManager pretend(PretendWindowManager::Placing::Later, QMargins(1, 37, 1, 3), true);
+  ASSERT_TRUE(pretend.running());
+  MatchViewer* shown = nullptr;
+  forms::ModalDriver driver;
+  driver.when("MatchViewer", [&](QWidget& w) {
+    shown = &static_cast<MatchViewer&>(w);
+    ASSERT_TRUE(frameShown(w));
+    const qreal ratio = w.windowHandle()->devicePixelRatio();
+    ASSERT_EQ(ratio, 1.25);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(w).topLeft() == QPoint(0, 0); }))
+        << "its frame at the screen's corner, not at " << wm::drawnFrame(w).x() << "," << wm::drawnFrame(w).y();
+    shown->MenuViewPseudo3D->trigger();
+    const double drawing =
+        (shown->PitchWidth * std::sin(shown->ViewAngle) + 20) * shown->DrawScale / forms::TwipsPerPixel * ratio;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(wm::drawnFrame(w).height() - drawing) <= 1; }))
+        << wm::drawnFrame(w).height() << " device pixels high for a drawing of " << drawing;
+    EXPECT_EQ(wm::drawnFrame(w).topLeft(), QPoint(0, 0)) << "it stays at the corner";
+    shown->MenuViewStrategic->trigger();
+    EXPECT_TRUE(fillsTheScreensHeight(w));
+    shown->MenuViewStats->trigger();
+    w.close();
+  });
+  driver.when("MatchStats", [&](QWidget& stats) {
+    EXPECT_TRUE(frameShown(stats));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(stats).top() == wm::drawnFrame(*shown).top(); }))
+        << "at the viewer's top: " << wm::drawnFrame(stats).top() << " for " << wm::drawnFrame(*shown).top();
+    EXPECT_EQ(wm::drawnFrame(stats).left(), wm::drawnFrame(*shown).right() + 1) << "right beside it";
     stats.close();
   });
   Main({match});

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -90,6 +91,16 @@ int keyAsciiOf(const QKeyEvent& e) {
   if (text.size() != 1) return 0;
   const char16_t c = text.front().unicode();
   return c < 256 ? c : 0;
+}
+
+// A menu entry the user can choose now: shown and enabled, in a menu that is so too, up to a shown menu bar.
+bool reachable(const QAction& entry) {
+  if (!entry.isVisible() || !entry.isEnabled()) return false;
+  for (QObject* holder : entry.associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(holder); menu && reachable(*menu->menuAction())) return true;
+    if (auto* bar = qobject_cast<QMenuBar*>(holder); bar && bar->isVisible()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -214,6 +225,9 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonDblClick:
       if (watched == static_cast<QObject*>(windowHandle())) pressedAt(static_cast<QMouseEvent*>(e)->position());
       return false;
+    case QEvent::ShortcutOverride:
+      // A control that would keep the key for itself (a text box's Ctrl+C) does not get to.
+      return isKeyTarget(*watched) && choosesMenuEntry(*static_cast<QKeyEvent*>(e));
     case QEvent::KeyPress:
       return isKeyTarget(*watched) && !keyboardMenuBar() && preview(*static_cast<QKeyEvent*>(e));
     default:
@@ -252,6 +266,15 @@ bool Form::pressButtonFor(const QKeyEvent& key) {
   if (!button || !button->isVisible() || !button->isEnabled()) return false;
   button->click();
   return true;
+}
+
+bool Form::choosesMenuEntry(const QKeyEvent& key) const {
+  QWidget* bar = menuWidget();
+  if (!bar) return false;
+  const QKeySequence typed(key.keyCombination());
+  for (const QAction* entry : bar->findChildren<QAction*>())
+    if (entry->shortcuts().contains(typed) && reachable(*entry)) return true;
+  return false;
 }
 
 MenuBar* Form::keyboardMenuBar() const {

@@ -6,7 +6,8 @@
 // The controls sit on client(), below the menu bar (a forms::MenuBar). A key has one owner: an open menu, or the
 // menu bar while it holds the keyboard (a click anywhere else in the window ends that), takes every key; else the
 // key preview sees it, then the control with the focus, and what the control leaves rises to the window, where Enter
-// presses the default button (a focused button presses itself) and Esc the cancel button.
+// presses the default button (a focused button presses itself) and Esc the cancel button. A key of a menu entry
+// that the user can reach now chooses that entry whatever control has the focus.
 
 #include <QMainWindow>
 
@@ -79,6 +80,7 @@ class Form : public QMainWindow {
   bool isKeyTarget(const QObject& watched) const;
   bool preview(const QKeyEvent& key);
   bool pressButtonFor(const QKeyEvent& key);
+  bool choosesMenuEntry(const QKeyEvent& key) const;
   MenuBar* keyboardMenuBar() const;
   void pressedAt(QPointF inWindow);
   bool addresses(QObject& target) const;

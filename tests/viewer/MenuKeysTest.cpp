@@ -44,6 +44,24 @@ void click(const QWidget& control, QPoint pixel, int button = 1) {
 // The title of one of the bar's menus clicked.
 void clickTitle(QMenuBar& bar, const QMenu& menu) { click(bar, bar.actionGeometry(menu.menuAction()).center()); }
 
+// The places of the positions for the cell that holds the ball, on the side shown.
+std::vector<std::pair<double, double>> formationAtBall(const TeamSetup& w) {
+  double x = w.relBallX();
+  double y = w.relBallY();
+  std::vector<std::pair<double, double>> out;
+  const tactics::PosCollection places =
+      w.FormSquadSetup->TacticalSetup()->GetPlayerPositionsByBallPos(x, y, w.ownPossession());
+  for (int i = 1; i <= places.count(); ++i) out.emplace_back(places.item(i)->x(), places.item(i)->y());
+  return out;
+}
+
+// The ball dragged with the pointer to the middle of a cell two columns towards the opponent's goal.
+void dragTheBall(const TeamSetup& w) {
+  const QPoint from = onScreen(*w.BallIcon, w.BallIcon->rect().center());
+  const QPoint to = from - QPoint(0, w.PicField->height() * 2 / 7);
+  pointer::drag({from, (from + to) / 2, to});
+}
+
 enum class Window { Editor, Viewer };
 
 // The windows a row may work on; only that of its kind is shown.
@@ -159,6 +177,7 @@ void expectPlaying(MatchViewer& v) {
 
 TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+  std::vector<std::pair<double, double>> copied;
   const Row rows[] = {
       {"editor: Esc cancels", Window::Editor, [](Shown&) { key::press({XK_Escape}); },
        [](Shown& s) { EXPECT_FALSE(s.editor->isVisible()); }},
@@ -202,6 +221,20 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
        [](Shown& s) {
          expectNameEdited(*s.editor);
          EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+       }},
+      {"editor: Ctrl+C in Taktikname, the ball moved, Ctrl+V paste the formation", Window::Editor,
+       [&](Shown& s) {
+         typeIntoName(*s.editor, "");
+         copied = formationAtBall(*s.editor);
+         key::press({XK_Control_L, XK_c});
+         dragTheBall(*s.editor);
+         EXPECT_NE(formationAtBall(*s.editor), copied) << "another cell";
+         EXPECT_EQ(QApplication::focusWidget(), &s.editor->txtSetupName->editor()) << "the pitch takes no focus";
+         key::press({XK_Control_L, XK_v});
+       },
+       [&](Shown& s) {
+         EXPECT_EQ(formationAtBall(*s.editor), copied);
+         EXPECT_EQ(s.editor->txtSetupName->text(), "4-4-2 Grundordnung") << "no text pasted";
        }},
       {"viewer: Space pauses", Window::Viewer, [](Shown&) { key::press({XK_space}); },
        [](Shown& s) { EXPECT_EQ(s.viewer->PauseEnabled->value(), 1); }},

@@ -1,5 +1,6 @@
 // Keys and clicks around the menus of both programs' windows, as a user's hand gives them on an X display under a
-// window manager: the editor window on setup 1 of zolserver's demo team 7 and the viewer playing a match. Each row starts the window afresh; an editor row ends with Abbrechen, and nothing of what
+// window manager: the editor window on setup 1 of zolserver's demo team 7, the setup list of that team and the
+// viewer playing a match. Each row starts the window afresh; an editor row ends with Abbrechen, and nothing of what
 // it did may have reached the server or stayed in the setup.
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "XPointer.h"
 #include "forms/CheckBox.h"
 #include "forms/Label.h"
+#include "forms/ListBox.h"
 #include "forms/Sound.h"
 #include "forms/TextBox.h"
 
@@ -62,11 +64,12 @@ void dragTheBall(const TeamSetup& w) {
   pointer::drag({from, (from + to) / 2, to});
 }
 
-enum class Window { Editor, Viewer };
+enum class Window { Editor, SetupList, Viewer };
 
 // The windows a row may work on; only that of its kind is shown.
 struct Shown {
   TeamSetup* editor = nullptr;
+  frmSetupMaint* list = nullptr;
   MatchViewer* viewer = nullptr;
 };
 
@@ -84,6 +87,8 @@ class MenuKeys : public editor_test::TeamSetupFixture {
     switch (row.window) {
       case Window::Editor:
         return runEditor(row);
+      case Window::SetupList:
+        return runList(row);
       case Window::Viewer:
         return runViewer(row);
     }
@@ -119,6 +124,18 @@ class MenuKeys : public editor_test::TeamSetupFixture {
     EXPECT_EQ(takeBoxes(), "");
   }
 
+  void runList(const Row& row) {
+    frmSetupMaint list;
+    std::optional<tactics::DatabaseKind> given = tactics::DatabaseKind(db);
+    list.MaintainSetups(7, given);
+    shownAndActive(list);
+    Shown shown{nullptr, &list};
+    row.hand(shown);
+    row.expect(shown);
+    list.close();
+    EXPECT_EQ(takeBoxes(), "");
+  }
+
   void runViewer(const Row& row) {
     QApplication::setApplicationName(QStringLiteral("FVMV"));
     MatchViewer viewer;
@@ -127,7 +144,7 @@ class MenuKeys : public editor_test::TeamSetupFixture {
     viewer.showModeless();
     ASSERT_TRUE(viewer.FormRecording);
     shownAndActive(viewer);
-    Shown shown{nullptr, &viewer};
+    Shown shown{nullptr, nullptr, &viewer};
     row.hand(shown);
     row.expect(shown);
     leaveTheMenus(*viewer.menuBar());
@@ -236,6 +253,16 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
          EXPECT_EQ(formationAtBall(*s.editor), copied);
          EXPECT_EQ(s.editor->txtSetupName->text(), "4-4-2 Grundordnung") << "no text pasted";
        }},
+      {"setup list: a left click below the entries", Window::SetupList,
+       [](Shown& s) { click(*s.list->lstSetup->viewport(), {20, s.list->lstSetup->viewport()->height() - 6}); },
+       [](Shown& s) {
+         EXPECT_EQ(s.list->lstSetup->listIndex(), 0) << "the selection stays";
+         EXPECT_EQ(s.list->lblTacticsDescription->caption(),
+                   "Ausgewogen mit zwei Spitzen; die Außen rücken bei Ballbesitz weit auf.");
+       }},
+      {"setup list: a right click below the entries", Window::SetupList,
+       [](Shown& s) { click(*s.list->lstSetup->viewport(), {20, s.list->lstSetup->viewport()->height() - 6}, 3); },
+       [](Shown& s) { EXPECT_EQ(s.list->lstSetup->listIndex(), 0) << "the selection stays"; }},
       {"viewer: Space pauses", Window::Viewer, [](Shown&) { key::press({XK_space}); },
        [](Shown& s) { EXPECT_EQ(s.viewer->PauseEnabled->value(), 1); }},
       {"viewer: Alt alone, Space", Window::Viewer,

@@ -15,6 +15,7 @@
 
 #include "MatchViewer.h"
 #include "TeamSetupFixture.h"
+#include "SliderThumb.h"
 #include "ViewerFixtures.h"
 #include "WindowManagerActions.h"
 #include "XKeyboard.h"
@@ -22,6 +23,7 @@
 #include "forms/CheckBox.h"
 #include "forms/Label.h"
 #include "forms/ListBox.h"
+#include "forms/OptionButton.h"
 #include "forms/Sound.h"
 #include "forms/TextBox.h"
 
@@ -45,6 +47,31 @@ void click(const QWidget& control, QPoint pixel, int button = 1) {
 
 // The title of one of the bar's menus clicked.
 void clickTitle(QMenuBar& bar, const QMenu& menu) { click(bar, bar.actionGeometry(menu.menuAction()).center()); }
+
+// The title is drawn in the highlight colour, as that of an open menu is.
+bool highlighted(QMenuBar& bar, const QMenu& menu) {
+  const QRect title = bar.actionGeometry(menu.menuAction());
+  return bar.grab().toImage().pixelColor(title.left() + 2, title.center().y()) ==
+         bar.palette().color(QPalette::Highlight);
+}
+
+// The last pixel of the control's middle line that the open menu leaves uncovered.
+QPoint besideTheMenu(const QWidget& control) {
+  const QWidget* menu = QApplication::activePopupWidget();
+  EXPECT_NE(menu, nullptr) << "a menu is open";
+  for (int x = control.width() - 3; x > 0; --x) {
+    const QPoint pixel(x, control.height() / 2);
+    if (!menu || !menu->geometry().contains(control.mapToGlobal(pixel))) return pixel;
+  }
+  ADD_FAILURE() << "the menu covers " << control.objectName().toStdString();
+  return {};
+}
+
+// A pixel of the slider's track right of its thumb, where a click moves the thumb a page on.
+QPoint rightOfTheThumb(const QSlider& slider) {
+  const QRect thumb = testing_support::thumbOf(slider);
+  return {(thumb.right() + slider.width()) / 2, thumb.center().y()};
+}
 
 // The places of the positions for the cell that holds the ball, on the side shown.
 std::vector<std::pair<double, double>> formationAtBall(const TeamSetup& w) {
@@ -162,7 +189,7 @@ class MenuKeys : public editor_test::TeamSetupFixture {
   forms::ScopedSoundService quietScope_{quiet_};
 };
 
-// Typed into the name box at the end of its text, as the editor opens with the focus there.
+// Typed into the name box after its text.
 void typeIntoName(TeamSetup& w, const std::string& text) {
   click(w.txtSetupName->editor(), w.txtSetupName->editor().rect().center());
   key::press({XK_End});
@@ -177,6 +204,7 @@ void editThenOpenAndCloseBearbeiten(TeamSetup& w, const std::string& typed) {
   key::press({XK_Escape});
   EXPECT_FALSE(w.MenuEditMenu->isVisible());
   EXPECT_TRUE(w.menuBar()->hasFocus()) << "the bar keeps the keys";
+  EXPECT_TRUE(highlighted(*w.menuBar(), *w.MenuEditMenu)) << "on Bearbeiten";
 }
 
 void expectNameEdited(TeamSetup& w) {
@@ -216,6 +244,7 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
          typeIntoName(*s.editor, " neu");
          key::press({XK_Alt_L});
          EXPECT_TRUE(s.editor->menuBar()->hasFocus()) << "the bar has the keys";
+         EXPECT_TRUE(highlighted(*s.editor->menuBar(), *s.editor->MenuSetupMenu)) << "on Taktik";
          key::press({XK_Escape});
        },
        [](Shown& s) { expectNameEdited(*s.editor); }},
@@ -253,6 +282,25 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
          EXPECT_EQ(formationAtBall(*s.editor), copied);
          EXPECT_EQ(s.editor->txtSetupName->text(), "4-4-2 Grundordnung") << "no text pasted";
        }},
+      {"editor: Selbst, Alt+B, a click into Taktikname, Gegner", Window::Editor,
+       [](Shown& s) {
+         click(*s.editor->optSelfPoss, {6, s.editor->optSelfPoss->height() / 2});
+         key::press({XK_Alt_L, XK_b});
+         QWidget& box = s.editor->txtSetupName->editor();
+         click(box, besideTheMenu(box));
+         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the click closed the menu";
+         click(*s.editor->optOppPoss, {6, s.editor->optOppPoss->height() / 2});
+       },
+       [](Shown& s) { EXPECT_TRUE(s.editor->optOppPoss->value()) << "the click after it acts"; }},
+      {"editor: a menu opened by the mouse and closed by a click, a ball drag", Window::Editor,
+       [&](Shown& s) {
+         copied = formationAtBall(*s.editor);
+         clickTitle(*s.editor->menuBar(), *s.editor->MenuEditMenu);
+         QWidget& box = s.editor->txtSetupName->editor();
+         click(box, besideTheMenu(box));
+         dragTheBall(*s.editor);
+       },
+       [&](Shown& s) { EXPECT_NE(formationAtBall(*s.editor), copied) << "the ball is on another cell"; }},
       {"setup list: a left click below the entries", Window::SetupList,
        [](Shown& s) { click(*s.list->lstSetup->viewport(), {20, s.list->lstSetup->viewport()->height() - 6}); },
        [](Shown& s) {
@@ -280,6 +328,15 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
          key::press({XK_p});
        },
        [](Shown& s) { expectPlaying(*s.viewer); }},
+      {"viewer: a menu opened by the mouse and closed by a click, a click on the speed slider", Window::Viewer,
+       [](Shown& s) {
+         clickTitle(*s.viewer->menuBar(), *s.viewer->MenuViewMenu);
+         QWidget& pitch = s.viewer->client();
+         click(pitch, besideTheMenu(pitch));
+         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the click closed the menu";
+         click(*s.viewer->sldGameSpeed, rightOfTheThumb(*s.viewer->sldGameSpeed));
+       },
+       [](Shown& s) { EXPECT_EQ(s.viewer->sldGameSpeed->value(), 1) << "the click after it acts"; }},
       {"viewer: a menu opened by the mouse, Esc, Space", Window::Viewer,
        [](Shown& s) {
          clickTitle(*s.viewer->menuBar(), *s.viewer->MenuViewMenu);

@@ -1,13 +1,12 @@
 // The editor window's controls and menus in their design states.
 
-#include <QMenuBar>
-
 #include "EditorPictures.h"
 #include "TeamSetup.h"
 #include "TeamSetupDesign.h"
 #include "forms/Designed.h"
 #include "forms/Discard.h"
 #include "forms/Fonts.h"
+#include "forms/MenuBar.h"
 #include "forms/Twips.h"
 
 namespace {
@@ -175,7 +174,7 @@ void TeamSetup::designButtons() {
 }
 
 void TeamSetup::designMenus() {
-  auto* bar = new QMenuBar;
+  auto* bar = new forms::MenuBar;
   setMenuBar(bar);  // the menu bar of the last opening goes with its menus
   designSetupMenu();
   designEditMenu();

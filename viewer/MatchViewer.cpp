@@ -10,6 +10,7 @@
 #include "ShowError.h"
 #include "ViewerInfo.h"
 #include "forms/Fonts.h"
+#include "forms/MenuBar.h"
 #include "forms/Twips.h"
 #include "frmAppInfo.h"
 #include "runtime/Convert.h"
@@ -129,6 +130,7 @@ void MatchViewer::designControls() {
 }
 
 void MatchViewer::designMenus() {
+  setMenuBar(new forms::MenuBar);
   MenuMatchViewerMenu = menuBar()->addMenu(QStringLiteral("MatchViewer"));
   MenuMatchViewer = std::make_unique<forms::MenuItem>(*MenuMatchViewerMenu);
   MenuLoadMatch = std::make_unique<forms::MenuItem>(*MenuMatchViewerMenu, "Load match", QKeySequence("Ctrl+L"));

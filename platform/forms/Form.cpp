@@ -6,12 +6,13 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QWindow>
 
+#include "MenuBar.h"
 #include "MousePointer.h"
 #include "Unhandled.h"
 #include "runtime/Error.h"
@@ -90,6 +91,16 @@ int keyAsciiOf(const QKeyEvent& e) {
   if (text.size() != 1) return 0;
   const char16_t c = text.front().unicode();
   return c < 256 ? c : 0;
+}
+
+// A menu entry the user can choose now: shown and enabled, in a menu that is so too, up to a shown menu bar.
+bool reachable(const QAction& entry) {
+  if (!entry.isVisible() || !entry.isEnabled()) return false;
+  for (QObject* holder : entry.associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(holder); menu && reachable(*menu->menuAction())) return true;
+    if (auto* bar = qobject_cast<QMenuBar*>(holder); bar && bar->isVisible()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -202,34 +213,81 @@ void Form::resizeEvent(QResizeEvent* e) {
   if (loaded_ && !awaitingShow_) guarded([this] { formResize(); });
 }
 
-// Sees a key once, on its way to the widget with the focus (the window itself when none has it).
+// Input on its way to the window and its controls. A press on the window ends its menu bar's keyboard mode before Qt
+// moves the focus for it, so that the control that had the keys before validates as the focus leaves it. A key is
+// seen once, on its way to the widget with the focus (the window itself when none has it); an open menu takes the
+// keys before they come here.
 bool Form::eventFilter(QObject* watched, QEvent* e) {
   if (busy_ && isCommandInput(*e) && addresses(*watched)) return true;
-  if (e->type() != QEvent::KeyPress || !loaded_ || !isActiveWindow()) return false;
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-  if (watched != target || target->window() != this) return false;
-  if (pressButtonFor(*static_cast<QKeyEvent*>(e), *target)) return true;
+  if (!loaded_ || !isActiveWindow()) return false;
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (watched == static_cast<QObject*>(windowHandle())) pressedAt(static_cast<QMouseEvent*>(e)->position());
+      return false;
+    case QEvent::ShortcutOverride:
+      // A control that would keep the key for itself (a text box's Ctrl+C) does not get to.
+      return isKeyTarget(*watched) && choosesMenuEntry(*static_cast<QKeyEvent*>(e));
+    case QEvent::KeyPress:
+      return isKeyTarget(*watched) && !keyboardMenuBar() && preview(*static_cast<QKeyEvent*>(e));
+    default:
+      return false;
+  }
+}
+
+// What neither a menu nor the control with the focus took.
+void Form::keyPressEvent(QKeyEvent* e) {
+  if (keyboardMenuBar() || !pressButtonFor(*e)) QMainWindow::keyPressEvent(e);
+}
+
+bool Form::isKeyTarget(const QObject& watched) const {
+  const QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+  return &watched == target && target->window() == this;
+}
+
+// True when formKeyPress swallowed the key.
+bool Form::preview(const QKeyEvent& key) {
   if (!keyPreview_) return false;
-  int keyAscii = keyAsciiOf(*static_cast<QKeyEvent*>(e));
+  int keyAscii = keyAsciiOf(key);
   if (keyAscii == 0) return false;
   guarded([&] { formKeyPress(keyAscii); });
   return keyAscii == 0;
 }
 
-bool Form::pressButtonFor(const QKeyEvent& key, QWidget& target) {
-  const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+bool Form::pressButtonFor(const QKeyEvent& key) {
   if (key.modifiers() & ~Qt::KeypadModifier) return false;
   QPushButton* button = nullptr;
   if (key.key() == Qt::Key_Escape) {
     button = cancelButton_;
-  } else if (enter) {
-    if (qobject_cast<QPlainTextEdit*>(&target) || qobject_cast<QTextEdit*>(&target)) return false;
-    button = qobject_cast<QPushButton*>(&target);
-    if (!button) button = defaultButton_;
+  } else if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!button || button->window() != this) button = defaultButton_;
   }
   if (!button || !button->isVisible() || !button->isEnabled()) return false;
   button->click();
   return true;
+}
+
+bool Form::choosesMenuEntry(const QKeyEvent& key) const {
+  QWidget* bar = menuWidget();
+  if (!bar) return false;
+  const QKeySequence typed(key.keyCombination());
+  for (const QAction* entry : bar->findChildren<QAction*>())
+    if (entry->shortcuts().contains(typed) && reachable(*entry)) return true;
+  return false;
+}
+
+MenuBar* Form::keyboardMenuBar() const {
+  auto* bar = qobject_cast<MenuBar*>(menuWidget());
+  return bar && bar->holdsKeyboard() ? bar : nullptr;
+}
+
+// A press on one of the bar's titles is the bar's own.
+void Form::pressedAt(QPointF inWindow) {
+  MenuBar* bar = keyboardMenuBar();
+  if (!bar) return;
+  const QPoint onBar = bar->mapFrom(this, inWindow.toPoint());
+  if (!bar->rect().contains(onBar) || !bar->actionAt(onBar)) bar->endKeyboardMode();
 }
 
 // The window, a control on it, one of its menus (which open as windows of their own), or a menu entry or shortcut

@@ -3,8 +3,11 @@
 // show), shown modally or modeless, with Activate, key preview (the window sees each typed character before
 // the control with the focus), Resize (also when it is shown), and a closing query that may refuse before the
 // window unloads.
-// The controls sit on client(), below the menu bar. Enter presses the default button (a focused button presses
-// itself; in a text box of several lines Enter makes a line break) and Esc the cancel button.
+// The controls sit on client(), below the menu bar (a forms::MenuBar). A key has one owner: an open menu, or the
+// menu bar while it holds the keyboard (a click anywhere else in the window ends that), takes every key; else the
+// key preview sees it, then the control with the focus, and what the control leaves rises to the window, where Enter
+// presses the default button (a focused button presses itself) and Esc the cancel button. A key of a menu entry
+// that the user can reach now chooses that entry whatever control has the focus.
 
 #include <QMainWindow>
 
@@ -14,6 +17,8 @@ class QKeyEvent;
 class QPushButton;
 
 namespace forms {
+
+class MenuBar;
 
 // Why a window is being closed (the platform's numbers).
 enum class UnloadMode { ControlMenu = 0, Code = 1, AppWindows = 2, TaskManager = 3 };
@@ -67,11 +72,17 @@ class Form : public QMainWindow {
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   bool runUnload(UnloadMode mode);
-  bool pressButtonFor(const QKeyEvent& key, QWidget& target);
+  bool isKeyTarget(const QObject& watched) const;
+  bool preview(const QKeyEvent& key);
+  bool pressButtonFor(const QKeyEvent& key);
+  bool choosesMenuEntry(const QKeyEvent& key) const;
+  MenuBar* keyboardMenuBar() const;
+  void pressedAt(QPointF inWindow);
   bool addresses(QObject& target) const;
 
   QWidget* client_;

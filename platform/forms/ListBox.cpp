@@ -13,6 +13,11 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   connect(this, &QListWidget::itemSelectionChanged, this, [this] { selectionMoved(); });
 }
 
+// Qt's single selection lets a press below the last entry take the selection away.
+void ListBox::mousePressEvent(QMouseEvent* e) {
+  if (itemAt(e->position().toPoint())) QListWidget::mousePressEvent(e);
+}
+
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
   QListWidget::mouseDoubleClickEvent(e);
   if (e->button() == Qt::LeftButton) guarded([this] { DblClick(); });

@@ -171,39 +171,53 @@ TEST_F(TeamSetupClipboard, TheNextDialogOffersTheLastChoiceAndCancelKeepsIt) {
   });
 }
 
-// Ctrl+C and Ctrl+V edit the text of a text box that has the focus; elsewhere they run the commands, and only
-// while these are enabled.
-TEST_F(TeamSetupClipboard, ShortcutsRunTheCommandsOutsideTheTextBoxes) {
+// A menu entry's key runs its command whatever control has the focus, the text boxes too, and only while the entry
+// is enabled; a key with no enabled entry behind it stays the box's. The boxes copy, cut and paste their text with
+// Ctrl+Insert, Shift+Del and Shift+Insert.
+TEST_F(TeamSetupClipboard, AnEntrysKeyRunsItsCommandWhateverControlHasTheFocus) {
   auto setup = demoSetup(1);
   editRemote(setup, [&](TeamSetup& w) {
-    const auto press = [](QWidget& target, Qt::Key key) {
+    const auto press = [](QWidget& target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
       target.setFocus();
-      QTest::keyClick(&target, key, Qt::ControlModifier);
+      QTest::keyClick(&target, key, modifiers);
     };
     const Points stored = editor_test::pointsOf(*setup->TacticalSetup());
-    QWidget& name = w.txtSetupName->editor();
+    const std::string name = setup->TacticalSetup()->Name();
+    QWidget& nameBox = w.txtSetupName->editor();
     QWidget& description = w.txtSetupDescription->editor();
+    QApplication::clipboard()->setText(QStringLiteral("Zwischenablage"));
     press(*w.ComCancel, Qt::Key_V);  // nothing copied yet: the entry is disabled
     EXPECT_FALSE(setup->Changed());
-    press(name, Qt::Key_A);
-    press(name, Qt::Key_C);
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), setup->TacticalSetup()->Name());
-    EXPECT_FALSE(w.MenuPaste->enabled()) << "no formation copied from the text box";
-    press(*w.ComCancel, Qt::Key_C);
-    EXPECT_TRUE(w.MenuPaste->enabled());
+    press(description, Qt::Key_End);
+    press(description, Qt::Key_V);
+    EXPECT_EQ(w.txtSetupDescription->text().find("Zwischenablage") != std::string::npos, true)
+        << "no enabled entry: the box pastes";
+    press(nameBox, Qt::Key_A);
+    press(nameBox, Qt::Key_C);
+    EXPECT_TRUE(w.MenuPaste->enabled()) << "the formation is copied from the text box";
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Zwischenablage");
+    press(nameBox, Qt::Key_Insert);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), name);
     placeBall(w, 0, 0);
     press(description, Qt::Key_V);
-    EXPECT_EQ(w.txtSetupDescription->text().find(setup->TacticalSetup()->Name()) != std::string::npos, true);
-    press(name, Qt::Key_A);
-    press(name, Qt::Key_X);
-    EXPECT_EQ(w.txtSetupName->text(), "") << "cut, and the window stays open";
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(editor_test::pointsOf(*setup->TacticalSetup()), stored);
-    press(*w.ComCancel, Qt::Key_V);
     Points expected = stored;
     editor_test::copyCell(expected, true, "3#2", true, {"0#0"});
-    EXPECT_EQ(editor_test::pointsOf(*setup->TacticalSetup()), expected);
-    w.txtSetupName->text(setup->TacticalSetup()->Name());
+    EXPECT_EQ(editor_test::pointsOf(*setup->TacticalSetup()), expected) << "the formation is pasted";
+    press(description, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w.txtSetupDescription->text().find(name) != std::string::npos, true);
+    boxes.queueAnswer(forms::answer::Cancel);
+    press(nameBox, Qt::Key_X);
+    EXPECT_EQ(takeBoxes(),
+              "Sie haben Änderungen vorgenommen, aber noch nicht gespeichert. Wollen Sie vor dem Verlassen speichern? "
+              "[35, FVTeamSetup]\n")
+        << "Be&enden asks";
+    EXPECT_EQ(w.txtSetupName->text(), name) << "nothing cut";
+    press(nameBox, Qt::Key_A);
+    press(nameBox, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(w.txtSetupName->text(), "");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), name);
+    EXPECT_TRUE(w.isVisible());
+    w.txtSetupName->text(name);
     w.ComCancel->click();
   });
 }

@@ -152,6 +152,21 @@ TEST(ListBox, ADoubleClickOnAnEmptyListDoubleClicksWithNothingSelected) {
   EXPECT_EQ(f.log, "D-1 ");
 }
 
+// As a single-selection list on the original platform: the empty part of the list below the last entry takes no
+// selection away, with either button, nor does a double click there.
+TEST(ListBox, APressBelowTheEntriesKeepsTheSelection) {
+  ListBoxWindow f;
+  f.control.DblClick.connect([&] { f.log += "D" + std::to_string(f.control.listIndex()) + " "; });
+  QTest::mouseClick(f.control.viewport(), Qt::LeftButton, {}, centreOf(f.control, 1));
+  const QPoint below(20, f.control.viewport()->height() - 5);
+  ASSERT_EQ(f.control.itemAt(below), nullptr);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) QTest::mouseClick(f.control.viewport(), button, {}, below);
+  QTest::mouseDClick(f.control.viewport(), Qt::LeftButton, {}, below);
+  QTest::mouseRelease(f.control.viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(f.control.listIndex(), 1);
+  EXPECT_EQ(f.log, "C1 D1 ");
+}
+
 TEST(ComboBox, SelectsNothingUntilToldAndClicksOnEveryChange) {
   ComboBoxWindow f;
   EXPECT_EQ(f.control.listIndex(), -1) << "adding entries to an empty box selects none";

@@ -12,7 +12,6 @@ namespace testing_support::pointer {
 
 namespace {
 
-constexpr std::uint8_t kLeftButton = 1;
 // Long enough for the program to have read and handled what the X server sent it.
 constexpr int kStepMs = 60;
 
@@ -33,8 +32,8 @@ void fake(std::uint8_t type, std::uint8_t detail, QPoint at = {}) {
 }  // namespace
 
 void moveTo(QPoint onScreen) { fake(XCB_MOTION_NOTIFY, 0, onScreen); }
-void press() { fake(XCB_BUTTON_PRESS, kLeftButton); }
-void release() { fake(XCB_BUTTON_RELEASE, kLeftButton); }
+void press(int button) { fake(XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button)); }
+void release(int button) { fake(XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button)); }
 
 void drag(std::initializer_list<QPoint> path) {
   bool first = true;

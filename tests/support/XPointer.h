@@ -10,8 +10,9 @@ namespace testing_support::pointer {
 
 // The program sees each step as it comes: its events run between them.
 void moveTo(QPoint onScreen);
-void press();
-void release();
+// Button 1 is the left one, 3 the right one.
+void press(int button = 1);
+void release(int button = 1);
 // Pressed at the first point, moved through the others, released at the last.
 void drag(std::initializer_list<QPoint> path);
 

@@ -1,0 +1,19 @@
+#pragma once
+// The keyboard of an X display pressed as a user's hand does (XTest): the keys go to whichever window the X server
+// gives the keyboard, through the window system's own key handling (shortcut overrides, a menu bar's Alt), not
+// straight into a widget as Qt's test keys do.
+
+#include <X11/keysym.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace testing_support::keyboard {
+
+// Presses the keys in turn, holding each, then lets them go in reverse order: {XK_Control_L, XK_c} is Ctrl+C,
+// {XK_Alt_L} Alt pressed and released alone. The program sees each step as it comes.
+void press(std::initializer_list<unsigned> keysyms);
+// Types the text's characters one after another: letters, digits and the space.
+void type(const std::string& text);
+
+}  // namespace testing_support::keyboard

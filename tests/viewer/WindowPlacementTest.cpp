@@ -457,11 +457,12 @@ TEST_F(ViewerWindow, TheStatisticsOpenBesideItRightAfterItWasMoved) {
 
 // At a desktop's scale of 125 % the X server and the window manager count the device's pixels, which Qt's logical
 // ones cannot always name: the viewer's frame has its corner at the screen's corner all the same, the statistics
-// window's frame its top at the viewer's, and the pseudo-3-D window, frame included, is as tall as its drawing.
-TEST_F(ViewerWindow, AtADesktopScaleItsFrameIsAtTheScreensCornerAndItsViewsAsTallAsTheirDrawing) {
-  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
-  // Of odd sizes, which Qt's pixels cannot name.
-  PretendWindowManager pretend(PretendWindowManager::Placing::Later, QMargins(1, 37, 1, 3), true);
+// window's frame its top at the viewer's, and the pseudo-3-D window, frame included, is as tall as its drawing. Each
+// frame in a process of its own, as a desktop has one.
+namespace {
+
+void atADesktopScale(const std::string& match, const QMargins& frame) {
+  PretendWindowManager pretend(PretendWindowManager::Placing::Later, frame, true);
   ASSERT_TRUE(pretend.running());
   MatchViewer* shown = nullptr;
   forms::ModalDriver driver;
@@ -492,4 +493,16 @@ TEST_F(ViewerWindow, AtADesktopScaleItsFrameIsAtTheScreensCornerAndItsViewsAsTal
   });
   Main({match});
   EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
+}
+
+}  // namespace
+
+TEST_F(ViewerWindow, AtADesktopScaleUnderATitleBarItsFrameIsAtTheScreensCornerAndItsViewsAsTallAsTheirDrawing) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  atADesktopScale(match, {0, 37, 0, 0});
+}
+
+TEST_F(ViewerWindow, AtADesktopScaleUnderAFrameWithBordersItsFrameIsAtTheScreensCornerAndItsViewsAsTallAsTheirDrawing) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  atADesktopScale(match, {1, 22, 1, 5});
 }

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSizeF>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -118,7 +119,7 @@ class X11Frames : public QObject {
     return maximised(static_cast<xcb_window_t>(window.winId()));
   }
   void restoreNormalState(const QWidget& window);
-  std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner);
+  std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt);
   std::optional<QRect> onServer(const QWidget& window) const {
     return inLogicalPixels(window, serverGeometry(static_cast<xcb_window_t>(window.winId())));
   }
@@ -162,6 +163,10 @@ class X11Frames : public QObject {
     std::optional<xcb_timestamp_t> enlargedAt;
     std::optional<xcb_timestamp_t> normalToldAt;
     std::optional<QMargins> normalBefore;
+    // The inner place in the device's pixels asked for the program's corner, until the window manager tells it
+    // carried out or the X server has the window there: not asked again meanwhile, unless the program places the
+    // window anew, so that a window manager that puts the window elsewhere is not asked on and on.
+    std::optional<QPoint> askedOnDevice;
   };
   // A window whose frame may have changed, whether the window manager was framing it then, and what it changed
   // when (for a frame or a state told; the server's time); or a window waiting for its frame that the window manager
@@ -192,6 +197,7 @@ class X11Frames : public QObject {
   void configured(const xcb_configure_notify_event_t& e);
   void correctPlace(xcb_window_t id, Watched& w);
   std::optional<QRect> serverGeometry(xcb_window_t window) const;
+  void flush() const;
   void drain();
   void reported(const Report& report);
   void stateReported(Watched& w, bool enlarged, xcb_timestamp_t time, const std::optional<QMargins>& frame);
@@ -209,6 +215,9 @@ class X11Frames : public QObject {
   const xcb_atom_t supported_;
   const xcb_atom_t check_;
   QSocketNotifier* notifier_;
+  // A reply waited for, or a flush that has to wait to write, reads the events that came meanwhile off the socket,
+  // which then wakes no notifier: they are read once the events at hand are handled.
+  QTimer* const drainSoon_;
   std::unordered_map<xcb_window_t, Watched> watched_;
   // Looked at once the events at hand are handled, in turn.
   std::deque<Report> pending_;
@@ -259,8 +268,12 @@ X11Frames::X11Frames(xcb_connection_t* own, xcb_connection_t* qt, xcb_window_t r
       fullScreen_(atom("_NET_WM_STATE_FULLSCREEN")),
       supported_(atom("_NET_SUPPORTED")),
       check_(atom("_NET_SUPPORTING_WM_CHECK")),
-      notifier_(new QSocketNotifier(xcb_get_file_descriptor(own), QSocketNotifier::Read, this)) {
+      notifier_(new QSocketNotifier(xcb_get_file_descriptor(own), QSocketNotifier::Read, this)),
+      drainSoon_(new QTimer(this)) {
   connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
+  drainSoon_->setSingleShot(true);
+  drainSoon_->setInterval(0);
+  connect(drainSoon_, &QTimer::timeout, this, [this] { drain(); });
 }
 
 X11Frames::~X11Frames() {
@@ -286,8 +299,8 @@ X11Frames::Watched& X11Frames::watch(QWidget& window) {
   w.enlarged = enlarged(id);
   w.normal = frame && !w.enlarged ? frame : std::nullopt;
   w.framing = asked;
-  // Events read meanwhile wake no socket notifier.
-  QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+  // Reports of what was read meanwhile.
+  drainSoon_->start();
   return w;
 }
 
@@ -308,7 +321,7 @@ std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
     std::free(e);
     read = true;
   }
-  if (read) QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+  if (read) drainSoon_->start();
   // Looked up again: the window may have gone meanwhile.
   const auto found = watched_.find(id);
   if (found == watched_.end()) return std::nullopt;
@@ -335,7 +348,7 @@ std::optional<QMargins> X11Frames::ask(xcb_window_t window, bool& asked) {
   message.type = request_;
   xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
-  xcb_flush(conn_);
+  flush();
   // A window manager that kept a window waiting is not waited for again until it answers: its answers come as
   // reports.
   if (!prompt_ || !waitForAnswer(window, answers_ ? kAnswerTime : kFirstAnswerTime)) {
@@ -362,6 +375,7 @@ std::vector<xcb_atom_t> X11Frames::atomsOf(xcb_window_t window, xcb_atom_t prope
   const Owned<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr),
       &std::free);
+  drainSoon_->start();
   if (!reply || reply->format != 32) return {};
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
   return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
@@ -371,6 +385,7 @@ xcb_window_t X11Frames::checkWindow(xcb_window_t of) const {
   const Owned<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, of, check_, XCB_ATOM_WINDOW, 0, 1), nullptr),
       &std::free);
+  drainSoon_->start();
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) return XCB_WINDOW_NONE;
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
@@ -397,6 +412,7 @@ std::optional<QMargins> X11Frames::told(xcb_window_t window) const {
   const Owned<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, extents_, XCB_ATOM_CARDINAL, 0, 4), nullptr),
       &std::free);
+  drainSoon_->start();
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
   const auto* side = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   if (std::any_of(side, side + 4, [](std::uint32_t s) { return s > kWidestSide; })) return std::nullopt;
@@ -422,6 +438,7 @@ std::optional<QMargins> X11Frames::drawn(xcb_window_t window) const {
   const Owned<xcb_translate_coordinates_reply_t> at(
       xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, window, root_, 0, 0), nullptr),
       &std::free);
+  drainSoon_->start();
   if (!outer || !inner || !at) return std::nullopt;
   const int border = 2 * outer->border_width;
   const QRect drawnFrame(outer->x, outer->y, outer->width + border, outer->height + border);
@@ -467,25 +484,28 @@ void X11Frames::restoreNormalState(const QWidget& window) {
   message.data.data32[3] = kFromApplication;
   xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
-  xcb_flush(conn_);
+  flush();
 }
 
 // The inner area where the frame's corner is at the place given, in the device's pixels, on the X server; after
-// what Qt asked of the window, which it rounded to the device's pixels by itself.
-std::optional<QPoint> X11Frames::placeOnDevice(const QWidget& window, const QPoint& corner) {
+// what Qt asked of the window, which it rounded to the device's pixels by itself. A request of Qt's just sent may
+// not be carried out yet, whatever the X server shows: the place is asked for after it all the same.
+std::optional<QPoint> X11Frames::placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt) {
   const DeviceScale scale(window);
   const auto id = static_cast<xcb_window_t>(window.winId());
   const auto found = watched_.find(id);
   if (scale.exact() || found == watched_.end() || !found->second.normal) return std::nullopt;
   const std::optional<QRect> now = serverGeometry(id);
   if (!now) return std::nullopt;
-  const QMargins& frame = *found->second.normal;
-  const QPoint inner = scale.toDevice(corner) + QPoint(frame.left(), frame.top());
-  if (now->topLeft() == inner) return scale.toLogical(inner);
+  Watched& w = found->second;
+  const QPoint inner = scale.toDevice(corner) + QPoint(w.normal->left(), w.normal->top());
+  if (!afterQt && now->topLeft() == inner) w.askedOnDevice.reset();
+  if (!afterQt && (now->topLeft() == inner || w.askedOnDevice == inner)) return scale.toLogical(inner);
+  w.askedOnDevice = inner;
   std::free(xcb_get_input_focus_reply(qt_, xcb_get_input_focus(qt_), nullptr));
   const std::uint32_t at[] = {static_cast<std::uint32_t>(inner.x()), static_cast<std::uint32_t>(inner.y())};
   xcb_configure_window(conn_, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
-  xcb_flush(conn_);
+  flush();
   return scale.toLogical(inner);
 }
 
@@ -565,8 +585,11 @@ void X11Frames::configured(const xcb_configure_notify_event_t& e) {
   if (w.echo) w.overtaken = true;
   if (sent) {
     w.told = at;
-    // Its word on where it has placed a window: kwin and fluxbox tell a new window's frame while they still move it.
-    if (QWidget* widget = QWidget::find(e.window); widget && WindowPlacement::awaitsFrame(*widget))
+    if (w.askedOnDevice == at) w.askedOnDevice.reset();
+    // Its word on where it has placed a window: kwin and fluxbox tell a new window's frame while they still move it,
+    // and may carry out a place Qt asked for, which Qt rounded to the device's pixels, after the program's own.
+    if (QWidget* widget = QWidget::find(e.window);
+        widget && (WindowPlacement::awaitsFrame(*widget) || !DeviceScale(*widget).exact()))
       pending_.push_back({e.window, false, Report::Placed});
   } else {
     w.told.reset();
@@ -596,7 +619,7 @@ void X11Frames::correctPlace(xcb_window_t id, Watched& w) {
   place.width = static_cast<std::uint16_t>(truth->width());
   place.height = static_cast<std::uint16_t>(truth->height());
   xcb_send_event(conn_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&place));
-  xcb_flush(conn_);
+  flush();
   w.told = w.correcting = w.echo = truth->topLeft();
   w.correctedFrom = widget->geometry().topLeft();
   w.overtaken = false;
@@ -613,8 +636,14 @@ std::optional<QRect> X11Frames::serverGeometry(xcb_window_t window) const {
   const Owned<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(conn_, sizeCookie, nullptr), &std::free);
   const Owned<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(conn_, atCookie, nullptr),
                                                     &std::free);
+  drainSoon_->start();
   if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED || !size || !at) return std::nullopt;
   return QRect(at->dst_x, at->dst_y, size->width, size->height);
+}
+
+void X11Frames::flush() const {
+  xcb_flush(conn_);
+  drainSoon_->start();
 }
 
 void X11Frames::drain() {
@@ -790,10 +819,10 @@ void restoreNormalState(const QWidget& window) {
   if (X11Frames* x11 = X11Frames::instance()) x11->restoreNormalState(window);
 }
 
-std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner) {
+std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt) {
   if (!shownNatively(window)) return std::nullopt;
   X11Frames* x11 = X11Frames::instance();
-  return x11 ? x11->placeOnDevice(window, corner) : std::nullopt;
+  return x11 ? x11->placeOnDevice(window, corner, afterQt) : std::nullopt;
 }
 
 QRect innerGeometry(const QWidget& window) {

@@ -66,7 +66,9 @@ void restoreNormalState(const QWidget& window);
 // may leave its frame a pixel off the place it was given, or over the screen's edge, where a window manager moves it
 // back. On X11, puts a shown window's inner area where its frame, as the window manager draws it, has its corner at
 // the place given (in Qt's pixels), and returns that inner place in Qt's pixels, as the X server will tell it. None
-// where nothing needs doing: elsewhere, or where Qt's pixels are the device's.
-std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner);
+// where nothing needs doing: elsewhere, or where Qt's pixels are the device's. afterQt: Qt has just asked for a
+// place or size of the window; else the place is asked for only where the window is elsewhere and was not asked
+// for there yet.
+std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt);
 
 }  // namespace forms

@@ -79,7 +79,7 @@ void WindowPlacement::frameKnown(QWidget& window, bool framing) {
   if (!placement) return;
   placement->fit(framing);
   // Shown, or framed, where Qt put it, which Qt rounded.
-  placement->settleOnDevice();
+  placement->settleOnDevice(false);
 }
 
 // Where Qt has the inner area, or is about to have it: never asked of the X server, which has a window's place in
@@ -174,7 +174,7 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
   }
   twips_ = p;
   hasTwips_ = true;
-  if (sent && (moves || ownPlace)) settleOnDevice();
+  if (sent && (moves || ownPlace)) settleOnDevice(true);
   if (auto* form = qobject_cast<Form*>(&window_)) form->layOutHidden();
 }
 
@@ -262,9 +262,10 @@ bool WindowPlacement::keepsOwnPlace() const {
   return movePending_ || (onServer && onServer->topLeft() == *programPlace_);
 }
 
-void WindowPlacement::settleOnDevice() {
-  if (!positioned_ || !programPlace_ || !keepsOwnPlace()) return;
-  if (const std::optional<QPoint> at = placeOnDevice(window_, programCorner_)) {
+// Only in its normal state: a maximised window is the window manager's to place.
+void WindowPlacement::settleOnDevice(bool afterQt) {
+  if (!positioned_ || !programPlace_ || enlargedByWindowManager(window_) || !keepsOwnPlace()) return;
+  if (const std::optional<QPoint> at = placeOnDevice(window_, programCorner_, afterQt)) {
     programPlace_ = *at;
     placedAt_.moveTopLeft(*at);
   }
@@ -281,7 +282,10 @@ bool WindowPlacement::awaitsFrame(const QWidget& window) {
 }
 
 void WindowPlacement::placedByWindowManager(QWidget& window) {
-  if (auto* placement = const_cast<WindowPlacement*>(find(window))) placement->fit(false, true);
+  auto* placement = const_cast<WindowPlacement*>(find(window));
+  if (!placement) return;
+  placement->fit(false, true);
+  placement->settleOnDevice(false);
 }
 
 void WindowPlacement::stateChanged(QWidget& window) {

@@ -71,7 +71,7 @@ class WindowPlacement : public QObject {
   void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed) const;
   bool stillAt(const QRect& inner) const;
   bool keepsOwnPlace() const;
-  void settleOnDevice();
+  void settleOnDevice(bool afterQt);
   void fit(bool framing, bool managerPlaced = false);
   Qt::Orientations beyondFreeArea() const;
   void windowManagerState();

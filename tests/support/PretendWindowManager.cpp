@@ -55,12 +55,19 @@ PretendWindowManager::~PretendWindowManager() {
   xcb_disconnect(conn_);
 }
 
+// Also after what it does between events: a reply waited for, or a flush that has to wait to write, reads what came
+// meanwhile off the socket, which then wakes no notifier.
 void PretendWindowManager::drain() {
-  while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) {
+  for (;;) {
+    xcb_generic_event_t* e = xcb_poll_for_event(conn_);
+    if (!e) {
+      xcb_flush(conn_);
+      e = xcb_poll_for_queued_event(conn_);
+    }
+    if (!e) return;
     handle(*e);
     std::free(e);
   }
-  xcb_flush(conn_);
 }
 
 void PretendWindowManager::handle(const xcb_generic_event_t& e) {
@@ -78,7 +85,7 @@ void PretendWindowManager::handle(const xcb_generic_event_t& e) {
       }
       QTimer::singleShot(BusyMs, this, [this, request] {
         configure(request);
-        xcb_flush(conn_);
+        drain();
       });
       return;
     }
@@ -146,6 +153,7 @@ void PretendWindowManager::frame(xcb_window_t client) {
   const std::uint32_t size[] = {static_cast<std::uint32_t>(inner.width()), static_cast<std::uint32_t>(inner.height())};
   xcb_configure_window(conn_, client, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
   frames_[client] = frame;
+  movedByProgram_.erase(client);
   // The place of a frame at the screen's corner.
   if (placing_ != Placing::WhileBusy) tell(client, QRect(QPoint(frame_.left(), frame_.top()), inner.size()));
   setState(client, kNormalState);
@@ -160,11 +168,11 @@ void PretendWindowManager::frame(xcb_window_t client) {
   xcb_flush(conn_);
   QTimer::singleShot(PlacingMs, this, [this, client, frame, movedUp, inner] {
     const auto framed = frames_.find(client);
-    if (framed == frames_.end() || framed->second != frame) return;
+    if (framed == frames_.end() || framed->second != frame || movedByProgram_.count(client)) return;
     // In the size the window has now: the program may have resized it meanwhile.
     const QRect now(inner.topLeft(), innerOf(client).size());
     moveFrame(client, movedUp(now.marginsAdded(frame_)).marginsRemoved(frame_));
-    xcb_flush(conn_);
+    drain();
   });
 }
 
@@ -260,8 +268,10 @@ void PretendWindowManager::configure(const xcb_configure_request_event_t& reques
     return;
   }
   QRect inner = innerOf(request.window);
+  const QPoint before = inner.topLeft();
   if (request.value_mask & XCB_CONFIG_WINDOW_X) inner.moveLeft(request.x);
   if (request.value_mask & XCB_CONFIG_WINDOW_Y) inner.moveTop(request.y);
+  if (inner.topLeft() != before) movedByProgram_.insert(request.window);
   if (request.value_mask & XCB_CONFIG_WINDOW_WIDTH) inner.setWidth(request.width);
   if (request.value_mask & XCB_CONFIG_WINDOW_HEIGHT) inner.setHeight(request.height);
   // A maximised side stays as the maximise made it.
@@ -290,6 +300,7 @@ void PretendWindowManager::letGo(xcb_window_t client, bool destroyed) {
   const xcb_window_t frame = frames_[client];
   frames_.erase(client);
   maximised_.erase(client);
+  movedByProgram_.erase(client);
   if (!destroyed) {
     const QRect inner = innerOf(client);
     xcb_reparent_window(conn_, client, screen_->root, static_cast<std::int16_t>(inner.x()),

@@ -10,7 +10,7 @@
 // Or it frames a window as kwin does: it names itself and offers to tell frames (_NET_FRAME_EXTENTS) but not before
 // a window is mapped (no _NET_REQUEST_FRAME_EXTENTS); it shows the window in a frame at the screen's corner, tells
 // its frame, and moves the frame where the window belongs only a moment later (up where it would reach below the
-// screen), telling the window its place then.
+// screen), telling the window its place then, unless the program has moved the window meanwhile.
 //
 // Or as fluxbox on a busy machine: it names itself the same way and frames a window where it belongs (up where it
 // would reach below the screen) without telling the window its place, shows it, tells its frame and, a moment later,
@@ -28,6 +28,7 @@
 #include <QPoint>
 #include <QRect>
 #include <map>
+#include <set>
 
 class QSocketNotifier;
 
@@ -91,6 +92,8 @@ class PretendWindowManager : public QObject {
     QRect before;
   };
   std::map<xcb_window_t, Maximise> maximised_;
+  // The windows the program moved since they were framed: where it wants them, which a later placing keeps.
+  std::set<xcb_window_t> movedByProgram_;
 };
 
 }  // namespace testing_support

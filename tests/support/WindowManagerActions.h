@@ -21,12 +21,18 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace testing_support::wm {
 
 template <class Reply>
 using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+inline std::string rectText(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
 
 inline xcb_connection_t* connection() {
   return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -159,7 +165,9 @@ inline bool maximisedAlongASide(const QWidget& window) {
 // from the task bar; then waits a moment, as what would move it again comes at once.
 inline void moveResizeMinimiseRestore(QWidget& window, const QRect& to) {
   moveResize(window, to);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return innerOnServer(window) == to && window.geometry() == to; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return innerOnServer(window) == to && window.geometry() == to; }))
+      << "where the user put it; the X server has it at " << rectText(innerOnServer(window)) << ", Qt at "
+      << rectText(window.geometry());
   minimise(window);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }));
   restore(window);

@@ -466,22 +466,26 @@ void atADesktopScale(const std::string& match, const QMargins& frame) {
   ASSERT_TRUE(pretend.running());
   MatchViewer* shown = nullptr;
   forms::ModalDriver driver;
-  driver.when("MatchViewer", [&](QWidget& w) {
-    shown = &static_cast<MatchViewer&>(w);
+  const auto views = [&](MatchViewer& w) {
     ASSERT_TRUE(frameShown(w));
     const qreal ratio = w.windowHandle()->devicePixelRatio();
     ASSERT_EQ(ratio, 1.25);
     EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(w).topLeft() == QPoint(0, 0); }))
         << "its frame at the screen's corner, not at " << wm::drawnFrame(w).x() << "," << wm::drawnFrame(w).y();
-    shown->MenuViewPseudo3D->trigger();
+    w.MenuViewPseudo3D->trigger();
     const double drawing =
-        (shown->PitchWidth * std::sin(shown->ViewAngle) + 20) * shown->DrawScale / forms::TwipsPerPixel * ratio;
+        (w.PitchWidth * std::sin(w.ViewAngle) + 20) * w.DrawScale / forms::TwipsPerPixel * ratio;
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(wm::drawnFrame(w).height() - drawing) <= 1; }))
         << wm::drawnFrame(w).height() << " device pixels high for a drawing of " << drawing;
     EXPECT_EQ(wm::drawnFrame(w).topLeft(), QPoint(0, 0)) << "it stays at the corner";
-    shown->MenuViewStrategic->trigger();
+    w.MenuViewStrategic->trigger();
     EXPECT_TRUE(fillsTheScreensHeight(w));
-    shown->MenuViewStats->trigger();
+    w.MenuViewStats->trigger();
+  };
+  // Closed whatever the views showed, so that a failure ends the test.
+  driver.when("MatchViewer", [&](QWidget& w) {
+    shown = &static_cast<MatchViewer&>(w);
+    views(*shown);
     w.close();
   });
   driver.when("MatchStats", [&](QWidget& stats) {

@@ -158,7 +158,12 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
     if (movePending_) moveSentFrom_ = onServer->topLeft();
     window_.setGeometry(target);
   } else if (target.size() != now.size()) {
-    window_.resize(target.size());
+    // Qt's resize asks for the place it last heard of, which may be from before a move of the program's that the
+    // window manager has not carried out yet: a window with a place of the program's is sized at that place.
+    if (moves || ownPlace)
+      window_.setGeometry(target);
+    else
+      window_.resize(target.size());
   }
   const bool sent = target != now;
   placedAt_ = window_.geometry();

@@ -339,7 +339,9 @@ TEST(WindowFrame, ABoxShownRightAfterAnotherIsOnTheWindowWhoseCommandShowsIt) {
     driver.when("QMessageBox", [&, text](QWidget& b) {
       SCOPED_TRACE(text);
       EXPECT_EQ(b.parentWidget(), &owner);
-      if (framedDisplay()) EXPECT_EQ(wm::transientFor(b), wm::idOf(owner));
+      if (framedDisplay()) {
+        EXPECT_EQ(wm::transientFor(b), wm::idOf(owner));
+      }
       EXPECT_TRUE(frameShown(b));
       EXPECT_TRUE(centredOn(b, owner.frameGeometry()));
       QTest::keyClick(&b, Qt::Key_Return);

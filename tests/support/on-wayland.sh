@@ -42,6 +42,9 @@ until [ -S "$dir/wayland-test" ]; do
 done
 export WAYLAND_DISPLAY=wayland-test
 export QT_QPA_PLATFORM=wayland
+# Qt's Wayland platform loads Mesa's EGL here, whose driver keeps no frame pointers: under AddressSanitizer the slow
+# unwinder names the library of an allocation made there, which the sanitizer run's leak suppressions go by.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 [ -z "$without_frame" ] || export QT_WAYLAND_DISABLE_WINDOWDECORATION=1
 
 status=0

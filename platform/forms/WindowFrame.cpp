@@ -197,6 +197,12 @@ class X11Frames : public QObject {
   void configured(const xcb_configure_notify_event_t& e);
   void correctPlace(xcb_window_t id, Watched& w);
   std::optional<QRect> serverGeometry(xcb_window_t window) const;
+  // Every reply waited for on this connection goes through it, and every flush through flush().
+  template <class Reply>
+  Owned<Reply> replied(Reply* reply) const {
+    drainSoon_->start();
+    return Owned<Reply>(reply, &std::free);
+  }
   void flush() const;
   void drain();
   void reported(const Report& report);
@@ -372,20 +378,16 @@ bool X11Frames::managerOffers(xcb_atom_t what) const {
 
 // A property that lists atoms; none where it is not set.
 std::vector<xcb_atom_t> X11Frames::atomsOf(xcb_window_t window, xcb_atom_t property) const {
-  const Owned<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr),
-      &std::free);
-  drainSoon_->start();
+  const auto reply = replied(
+      xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply || reply->format != 32) return {};
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
   return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
 }
 
 xcb_window_t X11Frames::checkWindow(xcb_window_t of) const {
-  const Owned<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, of, check_, XCB_ATOM_WINDOW, 0, 1), nullptr),
-      &std::free);
-  drainSoon_->start();
+  const auto reply =
+      replied(xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, of, check_, XCB_ATOM_WINDOW, 0, 1), nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) return XCB_WINDOW_NONE;
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
@@ -409,10 +411,8 @@ bool X11Frames::waitForAnswer(xcb_window_t window, std::chrono::milliseconds pat
 
 // The frame set on the window: left, right, top, bottom.
 std::optional<QMargins> X11Frames::told(xcb_window_t window) const {
-  const Owned<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, extents_, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-      &std::free);
-  drainSoon_->start();
+  const auto reply = replied(
+      xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, extents_, XCB_ATOM_CARDINAL, 0, 4), nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
   const auto* side = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   if (std::any_of(side, side + 4, [](std::uint32_t s) { return s > kWidestSide; })) return std::nullopt;
@@ -425,20 +425,15 @@ std::optional<QMargins> X11Frames::told(xcb_window_t window) const {
 std::optional<QMargins> X11Frames::drawn(xcb_window_t window) const {
   xcb_window_t frame = window;
   for (;;) {
-    const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, frame), nullptr),
-                                             &std::free);
+    const auto tree = replied(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, frame), nullptr));
     if (!tree) return std::nullopt;
     if (tree->parent == tree->root) break;
     frame = tree->parent;
   }
-  const Owned<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, frame), nullptr),
-                                              &std::free);
-  const Owned<xcb_get_geometry_reply_t> inner(
-      xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, window), nullptr), &std::free);
-  const Owned<xcb_translate_coordinates_reply_t> at(
-      xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, window, root_, 0, 0), nullptr),
-      &std::free);
-  drainSoon_->start();
+  const auto outer = replied(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, frame), nullptr));
+  const auto inner = replied(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, window), nullptr));
+  const auto at =
+      replied(xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, window, root_, 0, 0), nullptr));
   if (!outer || !inner || !at) return std::nullopt;
   const int border = 2 * outer->border_width;
   const QRect drawnFrame(outer->x, outer->y, outer->width + border, outer->height + border);
@@ -631,12 +626,9 @@ std::optional<QRect> X11Frames::serverGeometry(xcb_window_t window) const {
   const auto attributesCookie = xcb_get_window_attributes(conn_, window);
   const auto sizeCookie = xcb_get_geometry(conn_, window);
   const auto atCookie = xcb_translate_coordinates(conn_, window, root_, 0, 0);
-  const Owned<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(conn_, attributesCookie, nullptr), &std::free);
-  const Owned<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(conn_, sizeCookie, nullptr), &std::free);
-  const Owned<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(conn_, atCookie, nullptr),
-                                                    &std::free);
-  drainSoon_->start();
+  const auto attributes = replied(xcb_get_window_attributes_reply(conn_, attributesCookie, nullptr));
+  const auto size = replied(xcb_get_geometry_reply(conn_, sizeCookie, nullptr));
+  const auto at = replied(xcb_translate_coordinates_reply(conn_, atCookie, nullptr));
   if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED || !size || !at) return std::nullopt;
   return QRect(at->dst_x, at->dst_y, size->width, size->height);
 }

@@ -324,15 +324,20 @@ void WindowPlacement::windowManagerState() {
   placeRestored();
 }
 
+// Where the program last put it, by the frame it has now: centred again, or at its twips.
+void WindowPlacement::placeAgain() {
+  if (centred_)
+    centre();
+  else
+    place(twips_);
+}
+
 // Once both the window manager and Qt have it in its normal state again.
 void WindowPlacement::placeRestored() {
   if (!restoring_ || maximisedSides(window_) || enlargedByWindowManager(window_)) return;
   restoring_ = false;
   awaitingFrame_ = awaitingManager_ = false;
-  if (centred_)
-    centre();
-  else
-    place(twips_);
+  placeAgain();
 }
 
 // Once: a window whose frame was not known when it was placed, or that the window manager framed with another frame
@@ -361,10 +366,7 @@ void WindowPlacement::fit(bool framing, bool managerPlaced) {
   } else if (frame.margins == frameUsed_ || !stillWherePlaced()) {
     return;
   }
-  if (centred_)
-    centre();
-  else
-    place(twips_);
+  placeAgain();
 }
 
 // Shown by the program: its native window exists now, and the window manager can be asked for its frame; or it is

@@ -76,6 +76,7 @@ class WindowPlacement : public QObject {
   Qt::Orientations beyondFreeArea() const;
   void windowManagerState();
   void placeRestored();
+  void placeAgain();
 
   QWidget& window_;
   Sides twips_;

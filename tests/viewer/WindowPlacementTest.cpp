@@ -479,7 +479,7 @@ void atADesktopScale(const std::string& match, const QMargins& frame) {
         << wm::drawnFrame(w).height() << " device pixels high for a drawing of " << drawing;
     EXPECT_EQ(wm::drawnFrame(w).topLeft(), QPoint(0, 0)) << "it stays at the corner";
     w.MenuViewStrategic->trigger();
-    EXPECT_TRUE(fillsTheScreensHeight(w));
+    EXPECT_TRUE(fillsTheScreensHeight(w)) << "the strategic view's frame at " << wm::rectText(wm::drawnFrame(w));
     w.MenuViewStats->trigger();
   };
   // Closed whatever the views showed, so that a failure ends the test.

@@ -1,7 +1,8 @@
 #pragma once
 // A control array whose further elements are made as hidden copies of element 0: place and size (in twips), font,
-// caption, alignment, tooltip, tag and enabled state as element 0 has them, and the colours it was designed with (not
-// a highlight it shows at the time). Handlers come through wire, which connects an element's events for its index:
+// caption, alignment, tooltip, tag and its own enabled setting as element 0 has them (not the disabled state a
+// window switched off for a moment lends it), and the colours it was designed with (not a highlight it shows at the
+// time). Handlers come through wire, which connects an element's events for its index:
 // it runs for element 0 at once and for every element made later.
 
 #include <QPalette>
@@ -45,7 +46,7 @@ std::unique_ptr<T> copyOfControl(const T& from, const std::function<void(T&)>& c
   colour(*to);
   to->setFont(from.font());
   to->setToolTip(from.toolTip());
-  to->setEnabled(from.isEnabled());
+  to->setEnabled(!from.testAttribute(Qt::WA_ForceDisabled));
   if constexpr (requires { to->setText(from.text()); }) to->setText(from.text());
   if constexpr (requires { to->setAlignment(from.alignment()); }) to->setAlignment(from.alignment());
   if constexpr (requires { to->autoSize(from.autoSize()); }) to->autoSize(from.autoSize());

@@ -7,14 +7,19 @@
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 #include "Screenshot.h"
 #include "TeamSetupFixture.h"
+#include "forms/CommandButton.h"
 #include "forms/Drag.h"
+#include "forms/FileDialog.h"
+#include "forms/ListBox.h"
 #include "forms/MousePointer.h"
 #include "forms/Tag.h"
 #include "forms/Twips.h"
+#include "frmSetupSelect.h"
 
 namespace {
 
@@ -488,3 +493,62 @@ TEST_F(PlayerMoves, ABenchRowsOutlineIsOneLineOfTheWindowsFontWhateverTheDesktop
 }
 
 }  // namespace
+
+// The commands that put a new setup on the window while its controls are switched off for the server: each bench row
+// made meanwhile is as usable as the first.
+TEST_F(PlayerMoves, BenchRowsMadeWhileTheWindowWaitsForTheServerTakeDrags) {
+  forms::ScriptedFileDialog files;
+  forms::ScopedFileDialogService fileScope{files};
+  testing_support::TempDir dir;
+  setting("LastWorkingPath", dir.path().string());
+  const std::string file = dir.file("eins.fvs");
+  demoSetup(1)->SaveSetupToFile(file);
+  struct Row {
+    const char* name;
+    std::shared_ptr<ClassSquadSetup> opened;  // none: the window creates a new setup as it opens
+    std::function<void(TeamSetup&)> command;
+  };
+  const Row rows[] = {
+      {"file load as a new setup", demoSetup(2),
+       [&](TeamSetup& w) {
+         boxes.queueAnswer(forms::answer::No);
+         files.queuePath(file);
+         w.MenuFileLoad->trigger();
+       }},
+      {"download", demoSetup(2),
+       [&](TeamSetup& w) {
+         driver.when("frmSetupSelect", [](QWidget& shown) {
+           auto& chooser = static_cast<frmSetupSelect&>(shown);
+           chooser.lstSetup->listIndex(0);
+           chooser.btnOK->click();
+         });
+         w.MenuInternetDownload->trigger();
+       }},
+      {"create new from the menu", demoSetup(2), [](TeamSetup& w) { w.MenuSetupCreate->trigger(); }},
+      {"create new as the window opens", nullptr, [](TeamSetup&) {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    whenShown([&](TeamSetup& w) {
+      r.command(w);
+      ASSERT_GE(w.LabelSubstPlayer->ubound(), 2) << "three or more bench players";
+      for (int i = 0; i <= w.LabelSubstPlayer->ubound(); ++i)
+        for (const auto* column : {&w.LabelSubstPlayer, &w.FitnessSubstLabel, &w.TeamSkillSubstLabel,
+                                   &w.OffensiveSubstLabel, &w.BallControlSubstLabel, &w.DefensiveSubstLabel,
+                                   &w.GoalieSubstLabel})
+          EXPECT_TRUE((*column)->item(i).isEnabled()) << (*column)->item(i).objectName().toStdString();
+      const std::string second = forms::tag(w.LabelSubstPlayer->item(1));
+      dragOnto(w.LabelSubstPlayer->item(1), *w.LabelPlayer[0]);
+      EXPECT_EQ(forms::tag(*w.LabelPlayer[0]), second) << "bench row 2 dragged onto position 1";
+      expectListsShowModel(w);
+      std::string shot = std::string("TeamSetup_bench_after_") + r.name;
+      std::replace(shot.begin(), shot.end(), ' ', '_');
+      testing_support::screenshot(w, shot);
+      boxes.queueAnswer(forms::answer::Yes);  // leave without storing
+      w.ComCancel->click();
+    });
+    std::shared_ptr<ClassSquadSetup> opened = r.opened;
+    window.EditSetup(tactics::DatabaseKind(localDatabase()), opened, 7, "FC Beispiel", db);
+    takeBoxes();
+  }
+}

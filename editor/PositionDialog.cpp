@@ -56,8 +56,7 @@ forms::Label* PositionDialog::headerLabel(const char* caption, double left) cons
 void PositionDialog::formLoad() {
   if (!opened_) rt::raise(guard_.number, guard_.source, guard_.description);
   forms::setFixedClientSize(*this, kWidth, kHeight);
-  forms::setLeft(*this, left_);
-  forms::setTop(*this, top_);
+  forms::move(*this, left_, top_);
 }
 
 void PositionDialog::formUnload() { opened_ = false; }

@@ -19,8 +19,7 @@ namespace {
 int Int(double v) { return rt::toInt32(std::floor(v)); }
 
 void centreOn(QWidget& control, double x, double y) {
-  forms::setLeft(control, x - forms::width(control) / 2);
-  forms::setTop(control, y - forms::height(control) / 2);
+  forms::move(control, x - forms::width(control) / 2, y - forms::height(control) / 2);
 }
 
 }  // namespace

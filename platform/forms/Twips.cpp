@@ -117,4 +117,15 @@ void setTop(QWidget& w, double twips) { setSide(w, &TwipRect::top, twips); }
 void setWidth(QWidget& w, double twips) { setSide(w, &TwipRect::width, twips); }
 void setHeight(QWidget& w, double twips) { setSide(w, &TwipRect::height, twips); }
 
+void move(QWidget& w, double left, double top) {
+  if (w.isWindow()) {
+    WindowPlacement::of(w).moveTo(left, top);
+    return;
+  }
+  TwipRect r = current(w);
+  r.left = left;
+  r.top = top;
+  place(w, r);
+}
+
 }  // namespace forms

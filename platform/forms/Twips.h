@@ -34,6 +34,9 @@ void setTop(QWidget& w, double twips);
 void setWidth(QWidget& w, double twips);
 void setHeight(QWidget& w, double twips);
 void setGeometry(QWidget& w, const TwipRect& r);
+// Left and top at once, the size as it reads: a window goes there in one step, and is kept on the free area of the
+// screen that holds most of its frame there, not of one it would pass on the way.
+void move(QWidget& w, double left, double top);
 // The size of a window's inner area, as a window is designed; the frame goes around it, and the width and height
 // read back include the frame. For a control, its size. The place stays as it reads now.
 void setClientSize(QWidget& w, double width, double height);

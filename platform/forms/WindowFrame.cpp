@@ -123,6 +123,7 @@ class X11Frames : public QObject {
   std::optional<QRect> onServer(const QWidget& window) const {
     return inLogicalPixels(window, serverGeometry(static_cast<xcb_window_t>(window.winId())));
   }
+  std::optional<QPoint> placeTold(const QWidget& window);
 
  private:
   // What is known of a window asked about.
@@ -204,6 +205,7 @@ class X11Frames : public QObject {
     return Owned<Reply>(reply, &std::free);
   }
   void flush() const;
+  void handleArrived();
   void drain();
   void reported(const Report& report);
   void stateReported(Watched& w, bool enlarged, xcb_timestamp_t time, const std::optional<QMargins>& frame);
@@ -316,10 +318,8 @@ std::optional<QMargins> X11Frames::normalFrameOf(QWidget& window) {
   return inLogicalPixels(window, watch(window).normal);
 }
 
-std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  if (const auto found = watched_.find(id); found == watched_.end() || !found->second.correcting) return std::nullopt;
-  // What the window manager said meanwhile goes before the correction.
+// What the window manager said meanwhile, read off the socket or left in the queue by a reply waited for.
+void X11Frames::handleArrived() {
   bool unused = false;
   bool read = false;
   while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) {
@@ -328,6 +328,19 @@ std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
     read = true;
   }
   if (read) drainSoon_->start();
+}
+
+std::optional<QPoint> X11Frames::placeTold(const QWidget& window) {
+  handleArrived();
+  const auto found = watched_.find(static_cast<xcb_window_t>(window.winId()));
+  return found == watched_.end() ? std::nullopt : inLogicalPixels(window, found->second.told);
+}
+
+std::optional<QPoint> X11Frames::correctionFor(const QWidget& window) {
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  if (const auto found = watched_.find(id); found == watched_.end() || !found->second.correcting) return std::nullopt;
+  // What the window manager said meanwhile goes before the correction.
+  handleArrived();
   // Looked up again: the window may have gone meanwhile.
   const auto found = watched_.find(id);
   if (found == watched_.end()) return std::nullopt;
@@ -829,6 +842,12 @@ std::optional<QRect> innerOnServer(const QWidget& window) {
   if (!shownNatively(window)) return std::nullopt;
   X11Frames* x11 = X11Frames::instance();
   return x11 ? x11->onServer(window) : std::nullopt;
+}
+
+std::optional<QPoint> placeToldByWindowManager(const QWidget& window) {
+  if (!shownNatively(window)) return std::nullopt;
+  X11Frames* x11 = X11Frames::instance();
+  return x11 ? x11->placeTold(window) : std::nullopt;
 }
 
 QMargins frameMargins(const QWidget& window) {

@@ -44,6 +44,10 @@ QRect innerGeometry(const QWidget& window);
 // manager's placing, move or animation; none elsewhere, and while the window is not mapped.
 std::optional<QRect> innerOnServer(const QWidget& window);
 
+// The inner place the window manager last told a window shown on X11 since it framed it; none elsewhere, and where it
+// told none.
+std::optional<QPoint> placeToldByWindowManager(const QWidget& window);
+
 // Qt's Wayland platform draws the frames of the windows it decorates itself, and makes a window's frame only as it
 // shows the window: the frame is known once the window is exposed, and the window is fitted to it then.
 bool frameKnownOnceExposed();

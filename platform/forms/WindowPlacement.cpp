@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -18,6 +19,10 @@ namespace forms {
 namespace {
 
 constexpr const char* kSource = "forms";
+// How long after a maximise of its own is ended a window manager may still give the window a size of its choosing.
+constexpr int kSettlingMs = 2000;
+// How many of the sizes the program asked for last may still be on their way.
+constexpr qsizetype kAskedLately = 4;
 
 bool inNormalState(const QWidget& w) {
   return !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -53,12 +58,24 @@ QRect screenPixelsHolding(const QWidget& w, const QRect& frame) {
   return best->availableGeometry();
 }
 
+TwipRect twipsOf(const QRect& px) {
+  return {toTwips(px.x()), toTwips(px.y()), toTwips(px.width()), toTwips(px.height())};
+}
+
+class DepthScope {
+ public:
+  explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthScope() { --depth_; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
 }  // namespace
 
-TwipRect screenArea(const QWidget& w) {
-  const QRect area = screenPixels(w);
-  return {toTwips(area.x()), toTwips(area.y()), toTwips(area.width()), toTwips(area.height())};
-}
+TwipRect screenArea(const QWidget& w) { return twipsOf(screenPixels(w)); }
 
 WindowPlacement::WindowPlacement(QWidget& window) : QObject(&window), window_(window) {
   setObjectName(QStringLiteral("fvWindowPlacement"));
@@ -101,7 +118,7 @@ QRect WindowPlacement::outerPixels(bool now) const {
 // The twips of each side as set where they still give the window's pixels, else the pixels in twips.
 WindowPlacement::Sides WindowPlacement::current(bool now) const {
   const QRect px = outerPixels(now);
-  Sides p{{toTwips(px.x()), toTwips(px.y()), toTwips(px.width()), toTwips(px.height())}};
+  Sides p{twipsOf(px)};
   if (!hasTwips_) return p;
   const TwipRect& s = twips_.r;
   if (positioned_ && toPixels(s.left) == px.x()) p.r.left = s.left;
@@ -130,7 +147,7 @@ TwipRect WindowPlacement::read() const {
 // The frame's corner lands where the twips say: the inner area goes at it plus the frame, in the state the window
 // is placed in, its normal one; with keepPlace, or where the program gave the window no place, the window stays
 // where it is and is only sized. A window changes only where it is to be otherwise than it is.
-void WindowPlacement::place(const Sides& p, bool keepPlace) {
+void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
   checkSize(p.r.width);
   checkSize(p.r.height);
   // Maximised or full screen, it keeps what the window manager gave it, as on the original platform: Qt would end
@@ -146,15 +163,25 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
   // manager told meanwhile. Qt's place for a window it is to leave where the window manager put it: a move would
   // make it the program's.
   const bool ownPlace = positioned_ && keepPlace && keepsOwnPlace();
-  const QPoint kept = ownPlace ? *programPlace_ : positioned_ ? inner().topLeft() : window_.geometry().topLeft();
+  // Moved by someone else since, its place is theirs: the program's is void.
+  if (positioned_ && keepPlace && !ownPlace) programPlace_.reset();
+  // Sized again by the window's own resize handling while it is being placed: where it is being put.
+  const QPoint kept = placing_ > 0 ? placedAt_.topLeft()
+                      : ownPlace   ? *programPlace_
+                      : window_.isVisible() ? innerPlaceNow()
+                                            : window_.geometry().topLeft();
   QRect target(moves ? QPoint(px.x() + f.left(), px.y() + f.top()) : kept, wanted);
-  keepOnFreeArea(target, f, moves || ownPlace);
+  keepOnFreeArea(target, f, moves || ownPlace, wholly);
   const QRect now = window_.geometry();
   // Set first: what the window's resize handling reads of it meanwhile is where it is being put.
   placedAt_ = target;
+  askedLately_.append(target.size());
+  if (askedLately_.size() > kAskedLately) askedLately_.removeFirst();
+  const DepthScope depth(placing_);
   if (target.topLeft() != now.topLeft() || (moves && !window_.testAttribute(Qt::WA_Moved))) {
     const std::optional<QRect> onServer = innerOnServer(window_);
-    movePending_ = onServer && onServer->topLeft() != target.topLeft();
+    // Only the program's own place is kept against what the window manager tells before it has carried it out.
+    movePending_ = (moves || ownPlace) && onServer && onServer->topLeft() != target.topLeft();
     if (movePending_) moveSentFrom_ = onServer->topLeft();
     window_.setGeometry(target);
   } else if (target.size() != now.size()) {
@@ -189,20 +216,22 @@ void WindowPlacement::place(const Sides& p, bool keepPlace) {
 // window the program places (beside another one, say) or centres is moved just enough to have its frame on the free
 // area, so that the user can reach it: of the screen its target is on, which need not be the one it is on now. A
 // window the window manager places is left to it until it is shown.
-void WindowPlacement::keepOnFreeArea(QRect& inner, const QMargins& f, bool placed) const {
+void WindowPlacement::keepOnFreeArea(QRect& inner, const QMargins& f, bool placed, bool wholly) const {
   const QRect free = positioned_ ? screenPixelsHolding(window_, inner.marginsAdded(f)) : screenPixels(window_);
   const QSize room(std::max(0, free.width() - f.left() - f.right()), std::max(0, free.height() - f.top() - f.bottom()));
   const bool shown = window_.isVisible();
-  const bool wide = inner.width() > room.width() && (!shown || window_.width() != room.width());
-  const bool high = inner.height() > room.height() && (!shown || window_.height() != room.height());
+  // The program sizes a window the window manager places only as it designed it: cut, it goes onto the free area.
+  const bool onto = wholly || !positioned_ || !shown;
+  const bool wide = inner.width() > room.width() && (onto || window_.width() != room.width());
+  const bool high = inner.height() > room.height() && (onto || window_.height() != room.height());
   inner.setSize(inner.size().boundedTo(room).expandedTo({0, 0}));
   if (!positioned_ && !shown) return;
-  const auto onto = [](int at, int length, int from, int freeLength) {
+  const auto along = [](int at, int length, int from, int freeLength) {
     return std::clamp(at, from, std::max(from, from + freeLength - length));
   };
   const QRect outer = inner.marginsAdded(f);
-  if (placed || wide) inner.moveLeft(onto(outer.left(), outer.width(), free.left(), free.width()) + f.left());
-  if (placed || high) inner.moveTop(onto(outer.top(), outer.height(), free.top(), free.height()) + f.top());
+  if (placed || wide) inner.moveLeft(along(outer.left(), outer.width(), free.left(), free.width()) + f.left());
+  if (placed || high) inner.moveTop(along(outer.top(), outer.height(), free.top(), free.height()) + f.top());
 }
 
 // That side alone: a width or height set leaves the window where it is, a left or top its size as it is.
@@ -217,6 +246,15 @@ void WindowPlacement::setSide(double TwipRect::*side, double twips) {
     centred_ = false;
   }
   place(p, !moves);
+}
+
+void WindowPlacement::moveTo(double left, double top) {
+  Sides p = current();
+  p.r.left = left;
+  p.r.top = top;
+  positioned_ = true;
+  centred_ = false;
+  place(p);
 }
 
 void WindowPlacement::setGeometry(const TwipRect& r) {
@@ -240,9 +278,11 @@ void WindowPlacement::setClientHeight(double height) {
   place(p, true);
 }
 
+// A window without an owner belongs to no screen yet: Qt gives it the one at the desktop's origin, which need not be
+// the primary one the desktop opens windows on.
 void WindowPlacement::centre() {
   const QWidget* owner = window_.parentWidget() ? window_.parentWidget()->window() : nullptr;
-  const TwipRect around = owner ? geometry(*owner) : screenArea(window_);
+  const TwipRect around = owner ? geometry(*owner) : twipsOf(QGuiApplication::primaryScreen()->availableGeometry());
   const TwipRect outer = read();
   // A dialog Qt has sized keeps its inner size.
   Sides p = hasTwips_ ? current()
@@ -259,12 +299,30 @@ bool WindowPlacement::stillWherePlaced() const { return stillAt(inner()); }
 // Where the program put it and not moved since: the window manager is still placing it, Qt has it there, or the X
 // server has (Qt may not have read yet what the window manager told since), or the X server has not carried out the
 // program's last move yet (what the window manager tells meanwhile is from before it).
+//
+// Elsewhere on the X server, it was moved by the user or the window manager since, unless Qt still has it at the
+// program's place and the window manager told no other: fluxbox frames a new window at a passing place without a
+// word, but carries out a move with a resize by resizing first, while Qt still has the place from before.
 bool WindowPlacement::keepsOwnPlace() const {
   if (!programPlace_) return false;
-  if (awaitingManager_ || inner().topLeft() == *programPlace_) return true;
+  if (awaitingManager_) return true;
   const std::optional<QRect> onServer = innerOnServer(window_);
   if (movePending_ && (!onServer || onServer->topLeft() != moveSentFrom_)) movePending_ = false;
-  return movePending_ || (onServer && onServer->topLeft() == *programPlace_);
+  if (movePending_) return true;
+  const bool qtHasIt = inner().topLeft() == *programPlace_;
+  if (!onServer) return qtHasIt;
+  if (onServer->topLeft() == *programPlace_) return true;
+  return qtHasIt && placeToldByWindowManager(window_) != onServer->topLeft();
+}
+
+// Where the window is now: where Qt has it, unless the window manager told another place, where the X server has it,
+// that Qt has not read yet. Not where the X server alone has it, which may be a passing place of an animation.
+QPoint WindowPlacement::innerPlaceNow() const {
+  const QPoint qt = inner().topLeft();
+  const std::optional<QPoint> told = placeToldByWindowManager(window_);
+  if (!told || *told == qt || !inNormalState(window_)) return qt;
+  const std::optional<QRect> onServer = innerOnServer(window_);
+  return onServer && onServer->topLeft() == *told ? *told : qt;
 }
 
 // Only in its normal state: a maximised window is the window manager's to place.
@@ -315,7 +373,8 @@ Qt::Orientations WindowPlacement::beyondFreeArea() const {
 void WindowPlacement::windowManagerState() {
   if (!hasTwips_ || placedAt_.isNull()) return;
   if (const Qt::Orientations sides = maximisedSides(window_)) {
-    if (!(sides & ~beyondFreeArea()) && !(window_.windowState() & Qt::WindowFullScreen)) {
+    // Asked once: the window manager tells the state again as it carries the request out.
+    if (!restoring_ && !(sides & ~beyondFreeArea()) && !(window_.windowState() & Qt::WindowFullScreen)) {
       restoring_ = true;
       restoreNormalState(window_);
     }
@@ -324,20 +383,37 @@ void WindowPlacement::windowManagerState() {
   placeRestored();
 }
 
-// Where the program last put it, by the frame it has now: centred again, or at its twips.
-void WindowPlacement::placeAgain() {
+// Where the program last put it, by the frame it has now: centred again, or at its twips. wholly: its frame goes onto
+// the free area along a side it is cut to, whatever size it has now.
+void WindowPlacement::placeAgain(bool wholly) {
   if (centred_)
     centre();
   else
-    place(twips_);
+    place(twips_, false, wholly);
 }
 
-// Once both the window manager and Qt have it in its normal state again.
+// Once both the window manager and Qt have it in its normal state again. The window manager may give it a size of
+// its own a moment later (kwin holds no size to go back to from a maximise it made itself and gives it two thirds of
+// the screen): a size the program did not ask for while that may come is answered by placing the window once more.
 void WindowPlacement::placeRestored() {
   if (!restoring_ || maximisedSides(window_) || enlargedByWindowManager(window_)) return;
   restoring_ = false;
   awaitingFrame_ = awaitingManager_ = false;
-  placeAgain();
+  settling_.setRemainingTime(kSettlingMs);
+  placeAgain(true);
+}
+
+// A size the program asked for lately may still come in after the window manager's; one it did not ask for is the
+// window manager's own. Answered from the event loop, not from inside the resize handling that may be running now: a
+// window's own handling may ignore a resize that comes while it redraws.
+void WindowPlacement::resizedWhileSettling() {
+  if (settling_.hasExpired() || placingAgain_ || !inNormalState(window_) || enlargedByWindowManager(window_)) return;
+  if (askedLately_.contains(window_.size())) return;
+  placingAgain_ = true;
+  QTimer::singleShot(0, this, [this] {
+    placingAgain_ = false;
+    if (inNormalState(window_) && !enlargedByWindowManager(window_)) placeAgain(true);
+  });
 }
 
 // Once: a window whose frame was not known when it was placed, or that the window manager framed with another frame
@@ -380,6 +456,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* e) {
   if (shown && watched == shown && e->type() == QEvent::Expose && shown->isExposed()) fit(false);
   // Qt may learn of the restore after the window manager's word on it.
   if (watched == &window_ && e->type() == QEvent::WindowStateChange) placeRestored();
+  if (watched == &window_ && e->type() == QEvent::Resize) resizedWhileSettling();
   return false;
 }
 

@@ -10,9 +10,12 @@
 // server has it, whatever the window manager told it meanwhile), or else once the window manager has said where it
 // placed it.
 
+#include <QDeadlineTimer>
+#include <QList>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <optional>
 
 #include "Twips.h"
@@ -43,6 +46,7 @@ class WindowPlacement : public QObject {
   // One side set, the others as they read now; a side length set is the whole window's.
   void setSide(double TwipRect::*side, double twips);
   void setGeometry(const TwipRect& r);
+  void moveTo(double left, double top);
   void setClientSize(double width, double height);
   void setClientHeight(double height);
   // On its owner's window, or on the screen's free area, by its frame; again at every fit until placed otherwise.
@@ -67,16 +71,18 @@ class WindowPlacement : public QObject {
   Sides current(bool now = false) const;
   QRect inner() const;
   QRect outerPixels(bool now = false) const;
-  void place(const Sides& sides, bool keepPlace = false);
-  void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed) const;
+  void place(const Sides& sides, bool keepPlace = false, bool wholly = false);
+  void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed, bool wholly) const;
   bool stillAt(const QRect& inner) const;
   bool keepsOwnPlace() const;
+  QPoint innerPlaceNow() const;
   void settleOnDevice(bool afterQt);
   void fit(bool framing, bool managerPlaced = false);
   Qt::Orientations beyondFreeArea() const;
   void windowManagerState();
   void placeRestored();
-  void placeAgain();
+  void resizedWhileSettling();
+  void placeAgain(bool wholly = false);
 
   QWidget& window_;
   Sides twips_;
@@ -98,8 +104,15 @@ class WindowPlacement : public QObject {
   // it has moved there, or elsewhere, what the window manager tells of the window's place is from before the move.
   mutable bool movePending_ = false;
   QPoint moveSentFrom_;
-  // Taken out of a maximise the window manager made on its own: placed again once back in its normal state.
+  // Taken out of a maximise the window manager made on its own: placed again once back in its normal state, and once
+  // more if the window manager then gives it a size the program did not ask for, until the deadline.
   bool restoring_ = false;
+  QDeadlineTimer settling_{0};
+  bool placingAgain_ = false;
+  // How deep place() runs now: the window's resize handling may size it again from inside.
+  int placing_ = 0;
+  // The inner sizes the program asked for last, oldest first.
+  QList<QSize> askedLately_;
 };
 
 }  // namespace forms

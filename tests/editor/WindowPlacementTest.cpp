@@ -149,15 +149,19 @@ TEST_F(EditorWindows, TheSetupListTheLoginAndTheNumberDialogOpenWhereTheyBelong)
 // dialog beside the pitch on the screen that holds that place, also where the editor is mostly on the other one;
 // "Selektives Einfügen" at the corner of the editor's screen; the number dialog centred on the editor.
 TEST_F(EditorWindows, OnTwoScreensItsDialogsOpenBesideThePitchAtTheScreensCornerAndCentredOnIt) {
-  const QList<QScreen*> screens = QGuiApplication::screens();
+  const QList<QScreen*> screens = testing_support::screensLeftToRight();
   if (screens.size() < 2) GTEST_SKIP() << "needs two screens side by side";
   struct Row {
     const char* name;
     QPoint editorAt;  // its frame's corner
     int editorScreen;
   };
+  const QRect left = screens[0]->geometry();
   const QRect right = screens[1]->geometry();
-  const Row rows[] = {{"across the border, mostly on the left", {right.left() - 430, 100}, 0},
+  const int top = std::max(left.top(), right.top());  // on both screens
+  const Row rows[] = {{"across the border, mostly on the left", {right.left() - 430, top + 100}, 0},
+                      {"on the left screen, the mirror dialog's place across the border",
+                       {right.left() - 679, top + 60}, 0},
                       {"on the right screen", right.topLeft() + QPoint(300, 120), 1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -172,8 +176,8 @@ TEST_F(EditorWindows, OnTwoScreensItsDialogsOpenBesideThePitchAtTheScreensCorner
           forms::toPixels(forms::top(w) + forms::top(*w.PicField)));
       driver.when("frmMirrorSetup", [&](QWidget& d) {
         EXPECT_TRUE(frameShown(d));
-        EXPECT_EQ(d.frameGeometry().topLeft(), besideThePitch);
-        EXPECT_TRUE(QGuiApplication::screenAt(besideThePitch)->availableGeometry().contains(d.frameGeometry()));
+        EXPECT_EQ(d.frameGeometry(), testing_support::keptOnScreen(QRect(besideThePitch, d.frameGeometry().size())))
+            << "beside the pitch, on the screen of that place";
         static_cast<frmMirrorSetup&>(d).bntCancel->click();
       });
       w.MenuEditMirrorBallPos->trigger();
@@ -267,3 +271,4 @@ TEST_F(EditorWindows, APositionIconAndTheBallDraggedWithThePointerLandWhereTheyA
     w.ComCancel->click();
   });
 }
+

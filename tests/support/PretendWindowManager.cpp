@@ -91,8 +91,9 @@ void PretendWindowManager::handle(const xcb_generic_event_t& e) {
     }
     case XCB_CLIENT_MESSAGE: {
       const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(e);
-      if (maximises_ && message.type == wm::atom("_NET_WM_STATE") && frames_.count(message.window))
-        changeState(message);
+      if (!frames_.count(message.window)) return;
+      if (maximises_ && message.type == wm::atom("_NET_WM_STATE")) changeState(message);
+      if (message.type == wm::atom("_NET_MOVERESIZE_WINDOW")) moveResize(message);
       return;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -211,10 +212,51 @@ void PretendWindowManager::changeState(const xcb_client_message_event_t& message
     maximised_[client] = now;
     moveFrame(client, maximised(from, now.horizontally, now.vertically));
   } else {
+    const Maximise was = maximised_.count(client) ? maximised_[client] : Maximise{};
     maximised_.erase(client);
     if (!now.before.isNull()) moveFrame(client, now.before);
+    if (now.before.isNull() && placing_ == Placing::Later) restoreLater(client, was);
   }
   tellState(client);
+}
+
+// As kwin ends a maximise it made on its own: it holds no size to go back to, and a moment after the state is
+// cleared it gives the window two thirds of the screen along the sides it had maximised, telling the state again.
+void PretendWindowManager::restoreLater(xcb_window_t client, const Maximise& was) {
+  const xcb_window_t frame = frames_.at(client);
+  xcb_flush(conn_);
+  QTimer::singleShot(RestoreMs, this, [this, client, frame, was] {
+    const auto framed = frames_.find(client);
+    if (framed == frames_.end() || framed->second != frame || maximised_.count(client)) return;
+    QRect outer = innerOf(client).marginsAdded(frame_);
+    if (was.horizontally) outer.setWidth(screen_->width_in_pixels * 2 / 3);
+    if (was.vertically) outer.setHeight(screen_->height_in_pixels * 2 / 3);
+    moveFrame(client, outer.marginsRemoved(frame_));
+    tellState(client);
+    drain();
+  });
+}
+
+// A move with a resize asked for by a pager or the user's drag (gravity static: x and y are the inner area's); as
+// fluxbox does, carried out as a whole, late on a busy machine.
+void PretendWindowManager::moveResize(const xcb_client_message_event_t& message) {
+  xcb_configure_request_event_t request{};
+  request.window = message.window;
+  request.value_mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+  request.x = static_cast<std::int16_t>(message.data.data32[1]);
+  request.y = static_cast<std::int16_t>(message.data.data32[2]);
+  request.width = static_cast<std::uint16_t>(message.data.data32[3]);
+  request.height = static_cast<std::uint16_t>(message.data.data32[4]);
+  const auto carryOut = [this, request] {
+    if (!frames_.count(request.window)) return;
+    configure(request);
+    movedByProgram_.erase(request.window);
+    drain();
+  };
+  if (placing_ == Placing::WhileBusy)
+    QTimer::singleShot(BusyMs, this, carryOut);
+  else
+    carryOut();
 }
 
 void PretendWindowManager::tellState(xcb_window_t client) {

@@ -18,8 +18,9 @@
 //
 // As kwin, it may also maximise a window along the sides its frame does not fit the screen when it frames it (the
 // window's state says so, _NET_WM_STATE), and carries out a program's or a user's request to maximise a window or to
-// end a maximise: a window maximised as it was framed keeps its size then, one maximised later goes back to the size
-// and place it had.
+// end a maximise: a window maximised as it was framed keeps its size then, or, placed later as kwin places, is given
+// two thirds of the screen along those sides a moment after; one maximised later goes back to the size and place it
+// had. It carries out a move with a resize (_NET_MOVERESIZE_WINDOW), as a pager or a user's drag asks for one.
 
 #include <xcb/xcb.h>
 
@@ -44,6 +45,8 @@ class PretendWindowManager : public QObject {
   static constexpr int PlacingMs = 100;
   // How long a busy one takes to carry out a move or resize.
   static constexpr int BusyMs = 150;
+  // How long after a maximise it made on its own is ended it gives the window a size of its own choosing.
+  static constexpr int RestoreMs = 80;
 
   enum class Placing { AtOnce, Later, WhileBusy };
 
@@ -63,6 +66,9 @@ class PretendWindowManager : public QObject {
   void frame(xcb_window_t client);
   void configure(const xcb_configure_request_event_t& request);
   void changeState(const xcb_client_message_event_t& message);
+  struct Maximise;
+  void restoreLater(xcb_window_t client, const Maximise& was);
+  void moveResize(const xcb_client_message_event_t& message);
   QRect maximised(const QRect& inner, bool horizontally, bool vertically) const;
   void tellState(xcb_window_t client);
   void letGo(xcb_window_t client, bool destroyed);

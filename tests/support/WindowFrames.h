@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <QEvent>
 #include <QMap>
 #include <QPointer>
@@ -57,6 +58,37 @@ inline bool centredOn(const QWidget& window, const QRect& area,
                centred(frame.y(), frame.height(), area.y(), area.height(), screen.y(), screen.height());
       },
       5000);
+}
+
+// Where the program keeps a window whose frame it places at frame: on the free area of the screen that holds most of
+// that frame (the nearest where none holds any), moved just enough to lie wholly on it.
+inline QRect keptOnScreen(const QRect& frame) {
+  const QScreen* best = QGuiApplication::primaryScreen();
+  qint64 most = std::numeric_limits<qint64>::min();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect s = screen->geometry();
+    const QRect on = s.intersected(frame);
+    const qint64 dx = std::max({0, s.left() - frame.right(), frame.left() - s.right()});
+    const qint64 dy = std::max({0, s.top() - frame.bottom(), frame.top() - s.bottom()});
+    const qint64 area = on.isEmpty() ? -(dx * dx + dy * dy) : qint64(on.width()) * on.height();
+    if (area > most) {
+      most = area;
+      best = screen;
+    }
+  }
+  const QRect free = best->availableGeometry();
+  const auto onto = [](int at, int length, int from, int freeLength) {
+    return std::clamp(at, from, std::max(from, from + freeLength - length));
+  };
+  return {onto(frame.x(), frame.width(), free.x(), free.width()),
+          onto(frame.y(), frame.height(), free.y(), free.height()), frame.width(), frame.height()};
+}
+
+// The screens from left to right.
+inline QList<QScreen*> screensLeftToRight() {
+  QList<QScreen*> screens = QGuiApplication::screens();
+  std::sort(screens.begin(), screens.end(), [](QScreen* a, QScreen* b) { return a->geometry().x() < b->geometry().x(); });
+  return screens;
 }
 
 // Records the inner geometry of every window when it is first painted on the screen after it was last shown.

@@ -233,24 +233,25 @@ TEST_F(ViewerWindow, TheStatisticsOpenBesideItOnTheScreenInTheSameSizeEachTime) 
 // beside it, also where the viewer is on the other screen or across the border, and overlaps the viewer on the
 // viewer's screen where the place beside it lies off every screen.
 TEST_F(ViewerWindow, OnTwoScreensTheStatisticsOpenBesideItOnTheScreenOfThatPlace) {
-  const QList<QScreen*> screens = QGuiApplication::screens();
+  const QList<QScreen*> screens = testing_support::screensLeftToRight();
   if (screens.size() < 2) GTEST_SKIP() << "needs two screens side by side";
   const QRect left = screens[0]->availableGeometry();
   const QRect right = screens[1]->availableGeometry();
+  const int top = std::max(left.top(), right.top());  // on both screens
   struct Row {
     const char* name;
     // Where the viewer's frame goes, given its size.
     std::function<QPoint(const QSize&)> viewerAt;
-    int statsScreen;
   };
   const Row rows[] = {
-      {"on the left screen", [&](const QSize&) { return left.topLeft() + QPoint(100, 40); }, 0},
-      {"on the right screen", [&](const QSize&) { return right.topLeft() + QPoint(100, 60); }, 1},
+      {"on the left screen", [&](const QSize&) { return left.topLeft() + QPoint(100, 40); }},
+      {"on the right screen", [&](const QSize&) { return right.topLeft() + QPoint(100, 60); }},
+      {"on the left screen, the place beside it across the border",
+       [&](const QSize& s) { return QPoint(left.right() + 1 - s.width() - 150, top + 40); }},
       {"across the border, mostly on the right",
-       [&](const QSize& s) { return QPoint(right.left() - s.width() / 4, right.top() + 20); }, 1},
-      {"at the left screen's right edge", [&](const QSize& s) { return QPoint(left.right() + 1 - s.width(), 30); }, 1},
-      {"at the right screen's right edge", [&](const QSize& s) { return QPoint(right.right() + 1 - s.width(), 50); },
-       1},
+       [&](const QSize& s) { return QPoint(right.left() - s.width() / 4, top + 20); }},
+      {"at the left screen's right edge", [&](const QSize& s) { return QPoint(left.right() + 1 - s.width(), top + 30); }},
+      {"at the right screen's right edge", [&](const QSize& s) { return QPoint(right.right() + 1 - s.width(), top + 50); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -267,11 +268,9 @@ TEST_F(ViewerWindow, OnTwoScreensTheStatisticsOpenBesideItOnTheScreenOfThatPlace
     });
     driver.when("MatchStats", [&](QWidget& stats) {
       EXPECT_TRUE(frameShown(stats));
-      const QRect screen = screens[row.statsScreen]->availableGeometry();
       const QRect frame = stats.frameGeometry();
-      EXPECT_TRUE(screen.contains(frame)) << "on the screen of the place beside the viewer";
-      EXPECT_EQ(frame.top(), viewerFrame.top());
-      EXPECT_EQ(frame.left(), std::min(viewerFrame.right() + 1, screen.right() + 1 - frame.width()));
+      EXPECT_EQ(frame, testing_support::keptOnScreen(QRect(viewerFrame.topRight() + QPoint(1, 0), frame.size())))
+          << "beside the viewer, on the screen of that place: " << wm::rectText(frame);
       stats.close();
     });
     Main({match});
@@ -395,6 +394,25 @@ TEST_F(ViewerWindow, AsTallAsTheScreenItStaysTheProgramsToSizeUnderAWindowManage
   });
 }
 
+// kwin ends the maximise it made of a window too tall by a frame the program could not know yet by giving the window
+// two thirds of the screen's height a moment later, a size of its own: the viewer is sized again once kwin is done, in
+// every start (each with a title bar taller than the one guessed from the start before).
+TEST_F(ViewerWindow, AsTallAsTheScreenInEveryStartAfterTheWindowManagerEndedItsOwnMaximise) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  for (int start = 1; start <= 20; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    PretendWindowManager pretend(PretendWindowManager::Placing::Later, {0, 20 + start, 0, 0}, true);
+    ASSERT_TRUE(pretend.running());
+    withMatch([](MatchViewer& viewer) {
+      ASSERT_TRUE(frameShown(viewer));
+      QTest::qWait(3 * PretendWindowManager::RestoreMs);  // the window manager's own size has come, if any
+      EXPECT_TRUE(fillsTheScreensHeight(viewer)) << "as tall as the screen, its frame at " << wm::rectText(wm::drawnFrame(viewer));
+      EXPECT_EQ(wm::drawnFrame(viewer).topLeft(), QPoint(0, 0));
+      EXPECT_FALSE(wm::maximisedAlongASide(viewer));
+    });
+  }
+}
+
 // fluxbox on a busy machine frames the viewer, which its frame makes too tall for a small screen, moved up with its
 // title bar off the screen, tells its frame only once the window is shown, and carries out the program's moves late:
 // meanwhile Qt has the place from before them. The program puts the frame at the screen's corner all the same, in
@@ -509,4 +527,69 @@ TEST_F(ViewerWindow, AtADesktopScaleUnderATitleBarItsFrameIsAtTheScreensCornerAn
 TEST_F(ViewerWindow, AtADesktopScaleUnderAFrameWithBordersItsFrameIsAtTheScreensCornerAndItsViewsAsTallAsTheirDrawing) {
   if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
   atADesktopScale(match, {1, 22, 1, 5});
+}
+
+// After the user has moved the window, its place is the user's: a view switch sets only its width and height, and
+// moves it only as far as its frame would leave the screen's free area, whatever the window manager told of the place
+// the program gave it before; the statistics window opens beside it there. Under a frame of a title bar alone, as
+// kwin draws it (and a maximise of what does not fit), and one with borders, as openbox draws it.
+TEST_F(ViewerWindow, AfterAMoveByTheUserAViewSwitchKeepsItsPlaceAndTheStatisticsOpenBesideIt) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  struct Row {
+    const char* name;
+    QMargins frame;
+  };
+  const Row rows[] = {{"a title bar alone", {0, 41, 0, 0}}, {"a title bar and borders", {1, 22, 1, 5}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PretendWindowManager pretend(PretendWindowManager::Placing::Later, row.frame, true);
+    ASSERT_TRUE(pretend.running());
+    MatchViewer* shown = nullptr;
+    forms::ModalDriver driver;
+    driver.when("MatchViewer", [&](QWidget& w) {
+      shown = &static_cast<MatchViewer&>(w);
+      ASSERT_TRUE(frameShown(w));
+      const qreal ratio = w.windowHandle()->devicePixelRatio();
+      // The pseudo-3-D window's frame is as tall as its drawing, in the X server's pixels.
+      const auto asTallAsItsDrawing = [&] {
+        const double drawing =
+            (shown->PitchWidth * std::sin(shown->ViewAngle) + 20) * shown->DrawScale / forms::TwipsPerPixel * ratio;
+        return QTest::qWaitFor([&] { return std::abs(wm::drawnFrame(w).height() - drawing) <= 1; });
+      };
+      QTest::qWait(3 * PretendWindowManager::RestoreMs);
+      shown->MenuViewPseudo3D->trigger();
+      EXPECT_TRUE(asTallAsItsDrawing());
+      // Dragged by its title bar so that its frame is at 500,300 (the X server's pixels).
+      const QPoint frameAt(500, 300);
+      const QRect inner = wm::innerOnServer(w);
+      wm::moveResize(w, QRect(frameAt + (inner.topLeft() - wm::drawnFrame(w).topLeft()), inner.size()));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(w).topLeft() == frameAt; }))
+          << "moved: " << wm::rectText(wm::drawnFrame(w));
+      QTest::qWait(50);
+      shown->MenuViewStrategic->trigger();
+      EXPECT_TRUE(fillsTheScreensHeight(w)) << "as tall as the screen: " << wm::rectText(wm::drawnFrame(w));
+      EXPECT_EQ(wm::drawnFrame(w).left(), frameAt.x()) << "where the user put it, moved up only";
+      QTest::qWait(3 * PretendWindowManager::RestoreMs);
+      EXPECT_EQ(wm::drawnFrame(w).left(), frameAt.x()) << "and it stays there";
+      shown->MenuViewPseudo3D->trigger();
+      EXPECT_TRUE(asTallAsItsDrawing());
+      EXPECT_EQ(wm::drawnFrame(w).topLeft(), QPoint(frameAt.x(), 0)) << "the pseudo-3-D window where it was";
+      shown->MenuViewStats->trigger();
+      w.close();
+    });
+    driver.when("MatchStats", [&](QWidget& stats) {
+      EXPECT_TRUE(frameShown(stats));
+      const QRect viewer = wm::drawnFrame(*shown);
+      const qreal ratio = stats.windowHandle()->devicePixelRatio();
+      const QRect screen = stats.screen()->geometry();
+      const int right = qRound((screen.right() + 1) * ratio);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(stats).top() == viewer.top(); }))
+          << "at the viewer's top: " << wm::rectText(wm::drawnFrame(stats)) << " beside " << wm::rectText(viewer);
+      EXPECT_EQ(wm::drawnFrame(stats).left(), std::min(viewer.right() + 1, right - wm::drawnFrame(stats).width()))
+          << "right beside it, or moved onto the screen";
+      stats.close();
+    });
+    Main({match});
+    EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
+  }
 }

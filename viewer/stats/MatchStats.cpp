@@ -220,8 +220,7 @@ bool MatchStats::ShowBallPosDistribution(std::shared_ptr<ClassMatchRecording> Re
 void MatchStats::placeBesideViewer() {
   if (!viewer_ || (viewer_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
     return;
-  forms::setLeft(*this, forms::left(*viewer_) + forms::width(*viewer_));
-  forms::setTop(*this, forms::top(*viewer_));
+  forms::move(*this, forms::left(*viewer_) + forms::width(*viewer_), forms::top(*viewer_));
 }
 
 void MatchStats::formLoad() {

@@ -184,7 +184,8 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
     movePending_ = (moves || ownPlace) && onServer && onServer->topLeft() != target.topLeft();
     if (movePending_) moveSentFrom_ = onServer->topLeft();
     window_.setGeometry(target);
-  } else if (target.size() != now.size()) {
+  } else if (target.size() != now.size() || !window_.testAttribute(Qt::WA_Resized)) {
+    // A size never set, though it is Qt's default one, is one Qt's show would replace by the window's size hint.
     // Qt's resize asks for the place it last heard of, which may be from before a move of the program's that the
     // window manager has not carried out yet: a window with a place of the program's is sized at that place.
     if (moves || ownPlace)
@@ -450,6 +451,7 @@ void WindowPlacement::fit(bool framing, bool managerPlaced) {
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* e) {
   QWindow* shown = window_.windowHandle();
   if (watched == &window_ && e->type() == QEvent::Show && !e->spontaneous()) {
+    restoring_ = false;  // a maximise of the window manager's own is one of the window as shown now
     if (shown && frameKnownOnceExposed()) shown->installEventFilter(this);
     fit(false);
   }

@@ -272,3 +272,27 @@ TEST_F(EditorWindows, APositionIconAndTheBallDraggedWithThePointerLandWhereTheyA
   });
 }
 
+
+// On a screen smaller than the editor, kwin maximises the window, too large by a frame the program could not know yet,
+// and, once the program has ended that maximise, gives it two thirds of the screen a moment later: the window ends in
+// its designed size cut to the screen's free area, its frame wholly on it, so that Speichern and Abbrechen are in
+// reach. Its size cut to the screen is Qt's default size there: a size of the program's all the same.
+TEST_F(EditorWindows, OnATinyScreenUnderAWindowManagerThatMaximisesWhatDoesNotFitTheEditorIsCutToTheScreen) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  if (QGuiApplication::primaryScreen()->availableGeometry().width() > 661)
+    GTEST_SKIP() << "needs a screen narrower than the editor (the ctest EditorWindows.OnATinyScreen)";
+  testing_support::PretendWindowManager pretend(testing_support::PretendWindowManager::Placing::Later, {1, 22, 1, 1},
+                                                true);
+  ASSERT_TRUE(pretend.running());
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    EXPECT_TRUE(frameShown(w));
+    QTest::qWait(3 * testing_support::PretendWindowManager::RestoreMs);  // the window manager's own size has come
+    const QRect screen = w.screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(w) == screen; }))
+        << "cut to the screen, its frame at " << wm::rectText(wm::drawnFrame(w));
+    EXPECT_FALSE(wm::maximisedAlongASide(w));
+    const QRect buttons = QRect(w.ComCancel->mapTo(&w, QPoint(0, 0)), w.ComCancel->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), wm::innerOnServer(w).size()).contains(buttons.center())) << "Abbrechen in reach";
+    w.ComCancel->click();
+  });
+}

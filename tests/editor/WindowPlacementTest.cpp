@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <optional>
 
@@ -264,6 +266,62 @@ TEST_F(EditorWindows, APositionIconAndTheBallDraggedWithThePointerLandWhereTheyA
       EXPECT_LE(std::abs(landed.y() - dropped.y()), row.cell / 2) << "along";
     }
     EXPECT_TRUE(w.FormSquadSetup->Changed()) << "the position moved";
+    w.ComCancel->click();
+  });
+}
+
+// Clicked quickly with the right button, as the X server sees the user's hand, a position row opens the player menu
+// with its middle at the pointer, and it stays open for the user to choose an entry, whose dialog then takes the
+// pointer. A menu shown after the click's release, under the pointer, once closed by itself under twm: twm gave the
+// keyboard to the desktop as the pointer left the window's frame for the menu.
+TEST_F(EditorWindows, AQuickRightClickOnAPositionRowOpensThePlayerMenuAtThePointerForTheUserToChooseFrom) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    ASSERT_TRUE(frameShown(w));
+    const forms::Label& row = *w.LabelPlayer[4];
+    ASSERT_FALSE(row.caption().empty());
+    const QPoint at = wm::innerOnServer(w).topLeft() + row.mapTo(&w, row.rect().center());
+    // The hand comes from beside the window: twm gives the window the X input focus as the pointer enters it.
+    const QRect outer = frameOnScreen(w);
+    testing_support::pointer::moveTo({outer.left() > 0 ? outer.left() - 1 : outer.right() + 1, at.y()});
+    testing_support::pointer::moveTo(at);
+    QMenu& menu = *w.MenuPlayerMenu;
+    QRect shown;
+    bool stayed = false;
+    bool chosen = false;
+    driver.when("frmChangePlayerNumber", [&](QWidget& d) {
+      chosen = true;
+      const QWidget& cancel = *static_cast<frmChangePlayerNumber&>(d).bntCancel;
+      testing_support::pointer::moveTo(wm::innerOnServer(d).topLeft() + cancel.mapTo(&d, cancel.rect().center()));
+      testing_support::pointer::click();
+    });
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      if (!menu.isVisible() || !menu.windowHandle()->isExposed()) return;
+      look.stop();
+      shown = wm::innerOnServer(menu);
+      const QRect entry = menu.actionGeometry(w.MenuPlayerChangeNumber->action());
+      testing_support::pointer::moveTo(shown.topLeft() + entry.center());
+      QTest::qWait(1000);  // as long as a user takes to read it
+      stayed = menu.isVisible();
+      if (stayed) testing_support::pointer::click();
+    });
+    // The menu's loop runs inside the click; whatever keeps it open, the test goes on.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { menu.close(); });
+    look.start();
+    giveUp.start(10000);
+    testing_support::pointer::click(3);
+    ASSERT_FALSE(shown.isNull()) << "the menu opened";
+    EXPECT_LE(std::abs(shown.center().x() - at.x()), 1) << "its middle at the pointer";
+    EXPECT_EQ(shown.top(), at.y()) << "its top at the pointer";
+    EXPECT_TRUE(stayed) << "it stayed open";
+    EXPECT_TRUE(chosen) << "the entry clicked opened its dialog";
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w; }))
+        << "the dialog took the click on its cancel button";
     w.ComCancel->click();
   });
 }

@@ -1,9 +1,10 @@
 // The editor's windows as they open and as the user handles them through the window manager: the setup list and
 // the editor window where the window manager places them, in their designed size, and there again at every open;
 // what the user did to them kept over a minimise; the login and the number dialog centred; boxes on the window whose
-// command shows them, also right after another box closed; the dialogs the editor places, on two screens. The same
-// tests run offscreen and on an X display under a window manager, what needs the window manager only there, and what
-// needs two screens offscreen on two.
+// command shows them, also right after another box closed; the dialogs the editor places, on two screens; the player
+// menu at the pointer, open until the user chooses. The same tests run offscreen and on an X display under a window
+// manager (openbox, and twm for the menu), what needs the window manager only there, and what needs two screens
+// offscreen on two.
 
 #include <gtest/gtest.h>
 
@@ -320,7 +321,7 @@ TEST_F(EditorWindows, AQuickRightClickOnAPositionRowOpensThePlayerMenuAtThePoint
     EXPECT_TRUE(stayed) << "it stayed open";
     EXPECT_TRUE(chosen) << "the entry clicked opened its dialog";
     EXPECT_FALSE(menu.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w; }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &w; }))
         << "the dialog took the click on its cancel button";
     w.ComCancel->click();
   });

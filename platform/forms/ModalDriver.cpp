@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace forms {
 
@@ -33,7 +34,7 @@ bool ModalDriver::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::Show && !e->spontaneous()) shown(*w);
   if (e->type() == QEvent::WindowActivate) activated(*w);
   if (e->type() == QEvent::Destroy || e->type() == QEvent::Hide)
-    std::erase_if(shownInactive_, [w](const auto& p) { return p.first == w; });
+    std::erase_if(shownInactive_, [w](const Parked& p) { return p.window == w; });
   return false;
 }
 
@@ -46,8 +47,8 @@ void ModalDriver::runSoon(QWidget& w, Step step) {
 
 void ModalDriver::activated(QWidget& w) {
   for (auto it = shownInactive_.begin(); it != shownInactive_.end(); ++it) {
-    if (it->first != &w) continue;
-    Step step = std::move(it->second);
+    if (it->window != &w) continue;
+    Step step = std::move(it->step);
     shownInactive_.erase(it);
     runSoon(w, std::move(step));
     return;
@@ -62,11 +63,33 @@ void ModalDriver::shown(QWidget& w) {
     if (w.isActiveWindow())
       runSoon(w, std::move(step));
     else
-      shownInactive_.emplace_back(&w, std::move(step));
+      awaitActivation(w, std::move(step));
     return;
   }
   if (w.windowModality() == Qt::NonModal) return;
-  unexpected_.push_back(nameOf(w));
+  closeUnexpected(w, nameOf(w));
+}
+
+// Given up on once the limit has passed: closing the window ends its modal loop, and its step waits for the
+// window's next show.
+void ModalDriver::awaitActivation(QWidget& w, Step step) {
+  auto& parked = shownInactive_.emplace_back(Parked{&w, std::move(step), std::make_unique<QObject>()});
+  QTimer::singleShot(ActivationLimitMs, parked.limit.get(), [this, target = QPointer<QWidget>(&w)] {
+    if (target) activationLapsed(*target);
+  });
+}
+
+void ModalDriver::activationLapsed(QWidget& w) {
+  const auto parked =
+      std::find_if(shownInactive_.begin(), shownInactive_.end(), [&](const Parked& p) { return p.window == &w; });
+  steps_.insert(steps_.begin(), {nameOf(w), std::move(parked->step)});
+  parked->limit.release()->deleteLater();  // the timer that called runs from it
+  shownInactive_.erase(parked);
+  closeUnexpected(w, nameOf(w) + " (not active " + std::to_string(ActivationLimitMs) + " ms after it was shown)");
+}
+
+void ModalDriver::closeUnexpected(QWidget& w, std::string record) {
+  unexpected_.push_back(std::move(record));
   QTimer::singleShot(0, &w, [target = QPointer<QWidget>(&w)] {
     if (target) target->close();
   });

@@ -1,16 +1,19 @@
 // The editor's windows as they open and as the user handles them through the window manager: the setup list and
 // the editor window where the window manager places them, in their designed size, and there again at every open;
 // what the user did to them kept over a minimise; the login and the number dialog centred; boxes on the window whose
-// command shows them, also right after another box closed; the dialogs the editor places, on two screens. The same
-// tests run offscreen and on an X display under a window manager, what needs the window manager only there, and what
-// needs two screens offscreen on two.
+// command shows them, also right after another box closed; the dialogs the editor places, on two screens; the player
+// menu at the pointer, open until the user chooses. The same tests run offscreen and on an X display under a window
+// manager (openbox, and twm for the menu), what needs the window manager only there, and what needs two screens
+// offscreen on two.
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <optional>
 
@@ -272,7 +275,6 @@ TEST_F(EditorWindows, APositionIconAndTheBallDraggedWithThePointerLandWhereTheyA
   });
 }
 
-
 // On a screen smaller than the editor, kwin maximises the window, too large by a frame the program could not know yet,
 // and, once the program has ended that maximise, gives it two thirds of the screen a moment later: the window ends in
 // its designed size cut to the screen's free area, its frame wholly on it, so that Speichern and Abbrechen are in
@@ -293,6 +295,62 @@ TEST_F(EditorWindows, OnATinyScreenUnderAWindowManagerThatMaximisesWhatDoesNotFi
     EXPECT_FALSE(wm::maximisedAlongASide(w));
     const QRect buttons = QRect(w.ComCancel->mapTo(&w, QPoint(0, 0)), w.ComCancel->size());
     EXPECT_TRUE(QRect(QPoint(0, 0), wm::innerOnServer(w).size()).contains(buttons.center())) << "Abbrechen in reach";
+    w.ComCancel->click();
+  });
+}
+
+// Clicked quickly with the right button, as the X server sees the user's hand, a position row opens the player menu
+// with its middle at the pointer, and it stays open for the user to choose an entry, whose dialog then takes the
+// pointer. A menu shown after the click's release, under the pointer, once closed by itself under twm: twm gave the
+// keyboard to the desktop as the pointer left the window's frame for the menu.
+TEST_F(EditorWindows, AQuickRightClickOnAPositionRowOpensThePlayerMenuAtThePointerForTheUserToChooseFrom) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+  editRemote(demoSetup(1), [&](TeamSetup& w) {
+    ASSERT_TRUE(frameShown(w));
+    const forms::Label& row = *w.LabelPlayer[4];
+    ASSERT_FALSE(row.caption().empty());
+    const QPoint at = wm::innerOnServer(w).topLeft() + row.mapTo(&w, row.rect().center());
+    // The hand comes from beside the window: twm gives the window the X input focus as the pointer enters it.
+    const QRect outer = frameOnScreen(w);
+    testing_support::pointer::moveTo({outer.left() > 0 ? outer.left() - 1 : outer.right() + 1, at.y()});
+    testing_support::pointer::moveTo(at);
+    QMenu& menu = *w.MenuPlayerMenu;
+    QRect shown;
+    bool stayed = false;
+    bool chosen = false;
+    driver.when("frmChangePlayerNumber", [&](QWidget& d) {
+      chosen = true;
+      const QWidget& cancel = *static_cast<frmChangePlayerNumber&>(d).bntCancel;
+      testing_support::pointer::moveTo(wm::innerOnServer(d).topLeft() + cancel.mapTo(&d, cancel.rect().center()));
+      testing_support::pointer::click();
+    });
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      if (!menu.isVisible() || !menu.windowHandle()->isExposed()) return;
+      look.stop();
+      shown = wm::innerOnServer(menu);
+      const QRect entry = menu.actionGeometry(w.MenuPlayerChangeNumber->action());
+      testing_support::pointer::moveTo(shown.topLeft() + entry.center());
+      QTest::qWait(1000);  // as long as a user takes to read it
+      stayed = menu.isVisible();
+      if (stayed) testing_support::pointer::click();
+    });
+    // The menu's loop runs inside the click; whatever keeps it open, the test goes on.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { menu.close(); });
+    look.start();
+    giveUp.start(10000);
+    testing_support::pointer::click(3);
+    ASSERT_FALSE(shown.isNull()) << "the menu opened";
+    EXPECT_LE(std::abs(shown.center().x() - at.x()), 1) << "its middle at the pointer";
+    EXPECT_EQ(shown.top(), at.y()) << "its top at the pointer";
+    EXPECT_TRUE(stayed) << "it stayed open";
+    EXPECT_TRUE(chosen) << "the entry clicked opened its dialog";
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &w; }))
+        << "the dialog took the click on its cancel button";
     w.ComCancel->click();
   });
 }

@@ -20,6 +20,22 @@
 
 namespace {
 
+// Keeps the window's activation from the rest of the program: installed last, it sees the events first.
+class ActivationLost : public QObject {
+ public:
+  explicit ActivationLost(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+  ~ActivationLost() override { qApp->removeEventFilter(this); }
+  ActivationLost(const ActivationLost&) = delete;
+  ActivationLost& operator=(const ActivationLost&) = delete;
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    return watched == &window_ && e->type() == QEvent::WindowActivate;
+  }
+
+ private:
+  QWidget& window_;
+};
+
 class LoggingForm : public forms::Form {
  public:
   LoggingForm() {
@@ -190,6 +206,22 @@ TEST(ModalDriver, AnUnexpectedModalWindowIsClosedAndRecorded) {
   QTimer::singleShot(2000, &dialog, [&] { dialog.reject(); });  // safety net should the driver fail
   forms::execModal(dialog);
   EXPECT_EQ(driver.unexpected(), std::vector<std::string>{"Surprise"});
+}
+
+// As where the window manager takes no part in focus and the program's own activation is lost: the test goes on,
+// told so, with the step still to run.
+TEST(ModalDriver, AModalWindowThatNeverBecomesActiveIsClosedAfterATimeLimitAndRecorded) {
+  forms::ModalDriver driver;
+  QDialog dialog;
+  dialog.setObjectName("Unheeded");
+  ActivationLost lost(dialog);
+  bool ran = false;
+  driver.when("Unheeded", [&](QWidget&) { ran = true; });
+  QTimer::singleShot(3 * forms::ModalDriver::ActivationLimitMs, &dialog, [&] { dialog.reject(); });  // should it fail
+  forms::execModal(dialog);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(driver.unexpected(), std::vector<std::string>{"Unheeded (not active 10000 ms after it was shown)"});
+  EXPECT_EQ(driver.pending(), 1u);
 }
 
 TEST(ModalDriver, AHandlerFailureThatEscapesIsShownAsARuntimeError) {

@@ -337,7 +337,10 @@ void PretendWindowManager::moveFrame(xcb_window_t client, const QRect& inner) {
   tell(client, inner);
 }
 
-// Back on the screen's root where it is, its frame gone.
+// Back on the screen's root where it is, its frame gone, once this returns: with the frame goes the X input focus
+// where the window had it, and a change the X server carried out only after the program's next requests (on a busy
+// machine it may take another client's first) would be later than the time the program gives its next window's
+// activation, which the X server then ignores.
 void PretendWindowManager::letGo(xcb_window_t client, bool destroyed) {
   const xcb_window_t frame = frames_[client];
   frames_.erase(client);
@@ -351,6 +354,7 @@ void PretendWindowManager::letGo(xcb_window_t client, bool destroyed) {
     setState(client, kWithdrawnState);
   }
   xcb_destroy_window(conn_, frame);
+  std::free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
 }
 
 // What a window manager tells a window of its place, in a ConfigureNotify of its own.

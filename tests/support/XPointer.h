@@ -13,6 +13,8 @@ void moveTo(QPoint onScreen);
 // Button 1 is the left one, 3 the right one.
 void press(int button = 1);
 void release(int button = 1);
+// Pressed and released at once, as a quick hand does: the program reads the release with the press.
+void click(int button = 1);
 // Pressed at the first point, moved through the others, released at the last.
 void drag(std::initializer_list<QPoint> path);
 

@@ -62,7 +62,10 @@ ready() {
 if [ -n "$manager" ]; then
   case "$manager" in
     openbox) openbox --sm-disable >"$dir/wm.log" 2>&1 & ;;
-    twm) twm >"$dir/wm.log" 2>&1 & ;;
+    twm)
+      # Debian's configuration, where twm itself places a window the program gives no place, not the user's click.
+      { cat /etc/X11/twm/system.twmrc 2>/dev/null || true; echo RandomPlacement; } >"$dir/twmrc"
+      twm -f "$dir/twmrc" >"$dir/wm.log" 2>&1 & ;;
     *) echo "unknown window manager: $manager" >&2; exit 2 ;;
   esac
   wm=$!

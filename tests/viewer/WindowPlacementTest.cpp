@@ -44,7 +44,8 @@ class ViewerWindow : public viewer_support::ViewerTest {
       w.close();
     });
     Main({match});
-    EXPECT_EQ(driver.pending(), 0u) << "the window was shown";
+    EXPECT_EQ(driver.pending(), 0u) << "the step ran";
+    EXPECT_EQ(driver.unexpected(), std::vector<std::string>{}) << "the driver closed no window";
   }
 };
 
@@ -79,7 +80,8 @@ TEST_F(ViewerWindow, OpensWithItsFrameAtTheScreensCornerWithAndWithoutAMatch) {
       viewer.close();
     });
     Main(row.arguments);
-    EXPECT_EQ(driver.pending(), 0u) << "the window was shown";
+    EXPECT_EQ(driver.pending(), 0u) << "the step ran";
+    EXPECT_EQ(driver.unexpected(), std::vector<std::string>{}) << "the driver closed no window";
   }
 }
 

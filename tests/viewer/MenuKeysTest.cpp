@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MatchViewer.h"
+#include "MenuBarTitles.h"
 #include "TeamSetupFixture.h"
 #include "SliderThumb.h"
 #include "ViewerFixtures.h"
@@ -33,27 +34,10 @@ namespace wm = testing_support::wm;
 
 namespace {
 
-// Where a pixel of a control is on the screen, as the X server has its window.
-QPoint onScreen(const QWidget& control, QPoint pixel) {
-  const QWidget& window = *control.window();
-  return wm::innerOnServer(window).topLeft() + control.mapTo(&window, pixel);
-}
-
-void click(const QWidget& control, QPoint pixel, int button = 1) {
-  pointer::moveTo(onScreen(control, pixel));
-  pointer::press(button);
-  pointer::release(button);
-}
-
-// The title of one of the bar's menus clicked.
-void clickTitle(QMenuBar& bar, const QMenu& menu) { click(bar, bar.actionGeometry(menu.menuAction()).center()); }
-
-// The title is drawn in the highlight colour, as that of an open menu is.
-bool highlighted(QMenuBar& bar, const QMenu& menu) {
-  const QRect title = bar.actionGeometry(menu.menuAction());
-  return bar.grab().toImage().pixelColor(title.left() + 2, title.center().y()) ==
-         bar.palette().color(QPalette::Highlight);
-}
+using pointer::click;
+using pointer::onScreen;
+using testing_support::clickTitle;
+using testing_support::highlighted;
 
 // The last pixel of the control's middle line that the open menu leaves uncovered.
 QPoint besideTheMenu(const QWidget& control) {

@@ -38,6 +38,7 @@ using pointer::click;
 using pointer::onScreen;
 using testing_support::clickTitle;
 using testing_support::highlighted;
+using testing_support::holdsTheKeysOn;
 
 // The last pixel of the control's middle line that the open menu leaves uncovered.
 QPoint besideTheMenu(const QWidget& control) {
@@ -197,6 +198,29 @@ void expectNameEdited(TeamSetup& w) {
   EXPECT_EQ(QApplication::focusWidget(), &w.txtSetupName->editor()) << "the keys are the box's again";
 }
 
+// The statistics window, while it is shown.
+QWidget* statistics() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("MatchStats") && w->isVisible()) return w;
+  return nullptr;
+}
+
+// F2 opens the statistics window beside the viewer, which takes the keys until its close button closes it.
+void statisticsOpenedAndClosed(MatchViewer& v) {
+  key::press({XK_F2});
+  ASSERT_TRUE(QTest::qWaitFor([] { return statistics() && statistics()->isActiveWindow(); })) << "the statistics";
+  wm::close(*statistics());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&v)) << "the viewer has the keys again";
+}
+
+// Another program's window.
+struct OtherWindow : QWidget {
+  OtherWindow() {
+    setWindowTitle(QStringLiteral("Anderes Fenster"));
+    setGeometry(900, 600, 240, 160);
+  }
+};
+
 void expectPlaying(MatchViewer& v) {
   EXPECT_TRUE(v.GameTick.enabled());
   EXPECT_EQ(v.PauseEnabled->value(), 0);
@@ -330,4 +354,62 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
        [](Shown& s) { expectPlaying(*s.viewer); }},
   };
   for (const Row& row : rows) run(row);
+}
+
+// The viewer sees each key first (P pauses) again once the menu bar has let the keys go, however it did.
+TEST_F(MenuKeys, OnceTheMenuBarLetsGoTheViewerSeesTheKeysFirst) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+  struct Trigger {
+    const char* name;
+    std::function<void(MatchViewer&)> hand;
+  };
+  const Trigger triggers[] = {
+      {"Alt, F2, the statistics closed",
+       [](MatchViewer& v) {
+         key::press({XK_Alt_L});
+         EXPECT_TRUE(holdsTheKeysOn(*v.menuBar(), *v.MenuMatchViewerMenu));
+         statisticsOpenedAndClosed(v);
+       }},
+      {"View opened by the mouse, Esc, F2, the statistics closed",
+       [](MatchViewer& v) {
+         clickTitle(*v.menuBar(), *v.MenuViewMenu);
+         key::press({XK_Escape});
+         EXPECT_TRUE(holdsTheKeysOn(*v.menuBar(), *v.MenuViewMenu));
+         statisticsOpenedAndClosed(v);
+       }},
+      {"F10, Esc",
+       [](MatchViewer& v) {
+         key::press({XK_F10});
+         EXPECT_TRUE(holdsTheKeysOn(*v.menuBar(), *v.MenuMatchViewerMenu));
+         key::press({XK_Escape});
+       }},
+      {"F10, Right, Enter open View; Esc, Esc",
+       [](MatchViewer& v) {
+         key::press({XK_F10});
+         key::press({XK_Right});
+         key::press({XK_Return});
+         EXPECT_TRUE(v.MenuViewMenu->isVisible());
+         key::press({XK_Escape});
+         key::press({XK_Escape});
+       }},
+      {"Alt, another window active, a click back on a label",
+       [](MatchViewer& v) {
+         key::press({XK_Alt_L});
+         OtherWindow other;
+         other.show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+         click(other, other.rect().center());
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         click(*v.Label1, v.Label1->rect().center());
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+       }},
+  };
+  for (const Trigger& trigger : triggers)
+    run({trigger.name, Window::Viewer,
+         [&](Shown& s) {
+           trigger.hand(*s.viewer);
+           expectPlaying(*s.viewer);
+           key::type("p");
+         },
+         [](Shown& s) { EXPECT_EQ(s.viewer->PauseEnabled->value(), 1) << "P paused"; }});
 }

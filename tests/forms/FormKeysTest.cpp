@@ -235,3 +235,48 @@ TEST_F(FormKeys, WhenTheMenuBarHasLetGoTheKeysReachTheControlAndTheButtons) {
     }
   }
 }
+
+// Qt's boxes on X11 delete with Ctrl+U, Ctrl+D, Ctrl+K and Ctrl+Backspace, two of them the keys of menu entries that
+// cannot be chosen now; the boxes keep the keys that delete in the original's boxes too.
+TEST_F(FormKeys, TheBoxesDeleteOnlyWithTheOriginalsKeys) {
+  struct Entries {
+    const char* name;
+    std::function<void(SmallForm&)> make;
+  };
+  const Entries states[] = {
+      {"entries hidden", [](SmallForm& f) { f.internet->menuAction()->setVisible(false); }},
+      {"entries disabled", [](SmallForm& f) { for (QAction* a : {f.upload, f.download}) a->setEnabled(false); }},
+  };
+  const auto unchanged = [](const std::string& t) { return t; };
+  struct Row {
+    const char* name;
+    std::initializer_list<unsigned> before;
+    std::initializer_list<unsigned> keys;
+    std::function<std::string(const std::string&)> left;
+  };
+  const Row rows[] = {
+      {"Ctrl+U", {}, {XK_Control_L, XK_u}, unchanged},
+      {"Ctrl+D at the start", {XK_Home}, {XK_Control_L, XK_d}, unchanged},
+      {"Ctrl+K at the start", {XK_Home}, {XK_Control_L, XK_k}, unchanged},
+      {"Ctrl+Backspace", {}, {XK_Control_L, XK_BackSpace}, unchanged},
+      {"Backspace", {}, {XK_BackSpace}, [](const std::string& t) { return t.substr(0, t.size() - 1); }},
+      {"Del at the start", {XK_Home}, {XK_Delete}, [](const std::string& t) { return t.substr(1); }},
+  };
+  for (const Entries& state : states) {
+    auto form = shown();
+    state.make(*form);
+    for (forms::TextBox* box : {form->name, form->description}) {
+      const std::string text = box->text();
+      for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(state.name) + ", " + (box->multiLine() ? "several lines" : "one line") + ": " +
+                     row.name);
+        clickInto(*box);
+        if (row.before.size()) key::press(row.before);
+        key::press(row.keys);
+        EXPECT_EQ(box->text(), row.left(text));
+        box->text(text);
+      }
+    }
+    EXPECT_EQ(form->transfers, 0) << "no entry chosen";
+  }
+}

@@ -280,3 +280,39 @@ TEST_F(FormKeys, TheBoxesDeleteOnlyWithTheOriginalsKeys) {
     EXPECT_EQ(form->transfers, 0) << "no entry chosen";
   }
 }
+
+// The user moves a list's one selection, but cannot take it away.
+TEST_F(FormKeys, TheSelectedEntryOfAListStaysSelected) {
+  const auto entryCentre = [](const forms::ListBox& list, int index) {
+    return list.visualItemRect(list.item(index)).center();
+  };
+  struct Row {
+    const char* name;
+    std::function<void(forms::ListBox&)> hand;
+  };
+  const Row rows[] = {
+      {"Ctrl+click on it",
+       [&](forms::ListBox& list) {
+         key::holding(XK_Control_L, [&] { pointer::click(*list.viewport(), entryCentre(list, 1)); });
+       }},
+      {"Ctrl+Space", [](forms::ListBox&) { key::press({XK_Control_L, XK_space}); }},
+      {"a click below the entries",
+       [](forms::ListBox& list) {
+         const QRect last = list.visualItemRect(list.item(list.count() - 1));
+         ASSERT_LT(last.bottom() + 8, list.viewport()->height()) << "room below the entries";
+         pointer::click(*list.viewport(), {last.center().x(), last.bottom() + 8});
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto form = shown();
+    int clicks = 0;
+    form->list->Click.connect([&] { ++clicks; });
+    pointer::click(*form->list->viewport(), entryCentre(*form->list, 1));
+    ASSERT_EQ(form->list->listIndex(), 1) << "chosen by the click";
+    QTest::qWait(QApplication::doubleClickInterval());  // what follows is no double click
+    row.hand(*form->list);
+    EXPECT_EQ(form->list->listIndex(), 1);
+    EXPECT_EQ(clicks, 1) << "the choice only";
+  }
+}

@@ -221,6 +221,12 @@ struct OtherWindow : QWidget {
   }
 };
 
+void expectTheFirstSetupChosen(Shown& s) {
+  EXPECT_EQ(s.list->lstSetup->listIndex(), 0) << "the selection stays";
+  EXPECT_EQ(s.list->lblTacticsDescription->caption(),
+            "Ausgewogen mit zwei Spitzen; die Außen rücken bei Ballbesitz weit auf.");
+}
+
 void expectPlaying(MatchViewer& v) {
   EXPECT_TRUE(v.GameTick.enabled());
   EXPECT_EQ(v.PauseEnabled->value(), 0);
@@ -311,11 +317,15 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
        [&](Shown& s) { EXPECT_NE(formationAtBall(*s.editor), copied) << "the ball is on another cell"; }},
       {"setup list: a left click below the entries", Window::SetupList,
        [](Shown& s) { click(*s.list->lstSetup->viewport(), {20, s.list->lstSetup->viewport()->height() - 6}); },
+       expectTheFirstSetupChosen},
+      {"setup list: Ctrl+click on the chosen entry", Window::SetupList,
        [](Shown& s) {
-         EXPECT_EQ(s.list->lstSetup->listIndex(), 0) << "the selection stays";
-         EXPECT_EQ(s.list->lblTacticsDescription->caption(),
-                   "Ausgewogen mit zwei Spitzen; die Außen rücken bei Ballbesitz weit auf.");
-       }},
+         forms::ListBox& list = *s.list->lstSetup;
+         key::holding(XK_Control_L, [&] { click(*list.viewport(), list.visualItemRect(list.item(0)).center()); });
+       },
+       expectTheFirstSetupChosen},
+      {"setup list: Ctrl+Space", Window::SetupList, [](Shown&) { key::press({XK_Control_L, XK_space}); },
+       expectTheFirstSetupChosen},
       {"setup list: a right click below the entries", Window::SetupList,
        [](Shown& s) { click(*s.list->lstSetup->viewport(), {20, s.list->lstSetup->viewport()->height() - 6}, 3); },
        [](Shown& s) { EXPECT_EQ(s.list->lstSetup->listIndex(), 0) << "the selection stays"; }},

@@ -282,6 +282,17 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
          expectNameEdited(*s.editor);
          EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
        }},
+      {"editor: after Alt, Ctrl+M and Esc in the mirror dialog, letters go to the name box", Window::Editor,
+       [this](Shown& s) {
+         typeIntoName(*s.editor, " n");
+         key::press({XK_Alt_L});
+         driver.when("frmMirrorSetup", [](QWidget&) { key::press({XK_Escape}); });
+         key::chord({XK_Control_L, XK_m});
+         EXPECT_TRUE(QTest::qWaitFor([this] { return driver.pending() == 0; })) << "the mirror dialog opened";
+         EXPECT_TRUE(QTest::qWaitForWindowActive(s.editor));
+         key::type("eu");
+       },
+       [](Shown& s) { expectNameEdited(*s.editor); }},
       {"editor: Ctrl+C in Taktikname, the ball moved, Ctrl+V paste the formation", Window::Editor,
        [&](Shown& s) {
          typeIntoName(*s.editor, "");

@@ -159,12 +159,17 @@ void Form::showModal() {
   load();
   if (!loaded_) return;  // unloaded itself while loading
   ModalScope scope;
+  const QPointer<QWidget> owner = commandWindow();
   setWindowModality(Qt::ApplicationModal);
   show();
   QEventLoop loop;
   modalLoop_ = &loop;
   if (loaded_) loop.exec(QEventLoop::DialogExec);
   modalLoop_ = nullptr;
+  // The window the user came from takes the keys back, as on the original platform, not whichever window the window
+  // manager chooses as this one goes: kwin now and then chose none, the owner being still disabled for the command
+  // that showed this one.
+  if (shown(owner) && owner != this) owner->activateWindow();
 }
 
 void Form::showModeless() {

@@ -4,10 +4,10 @@
 // the control with the focus), Resize (also when it is shown), and a closing query that may refuse before the
 // window unloads.
 // The controls sit on client(), below the menu bar (a forms::MenuBar). A key has one owner: an open menu, or the
-// menu bar while it holds the keyboard (a click anywhere else in the window ends that), takes every key; else the
-// key preview sees it, then the control with the focus, and what the control leaves rises to the window, where Enter
-// presses the default button (a focused button presses itself) and Esc the cancel button. A key of a menu entry
-// that the user can reach now chooses that entry whatever control has the focus.
+// menu bar while it holds the keyboard (a click anywhere else in the window, a dialog or another window ends that),
+// takes every key; else the key preview sees it, then the control with the focus, and what the control leaves rises
+// to the window, where Enter presses the default button (a focused button presses itself) and Esc the cancel button.
+// A key of a menu entry that the user can reach now chooses that entry whatever control has the focus.
 
 #include <QMainWindow>
 

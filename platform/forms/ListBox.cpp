@@ -13,9 +13,12 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   connect(this, &QListWidget::itemSelectionChanged, this, [this] { selectionMoved(); });
 }
 
-// Qt's single selection lets a press below the last entry take the selection away.
-void ListBox::mousePressEvent(QMouseEvent* e) {
-  if (itemAt(e->position().toPoint())) QListWidget::mousePressEvent(e);
+// Qt's single selection lets a press below the entries, or Ctrl on the selected entry, take the selection away.
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* e) const {
+  const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, e);
+  return !index.isValid() || command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)
+             ? QItemSelectionModel::NoUpdate
+             : command;
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {

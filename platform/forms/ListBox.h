@@ -2,8 +2,9 @@
 // A list box as the windows use it: unsorted entries, each carrying an integer of item data, and one selected
 // entry or none (list index -1). Click comes with every change of the selection, by the user or by code, also
 // when clearing the list takes it away; removing entries changes it without Click (removing the selected entry
-// leaves none selected). A press where there is no entry leaves the selection as it is. DblClick comes with a
-// double click of the left button, on an entry or on the empty part of the list.
+// leaves none selected). The user moves the selection but never takes it away: a press where there is no entry, and
+// Ctrl with a click or Space on the selected entry, leave it as it is. DblClick comes with a double click of the left
+// button, on an entry or on the empty part of the list.
 
 #include <QListWidget>
 #include <cstdint>
@@ -39,8 +40,8 @@ class ListBox : public QListWidget {
   rt::Event<> DblClick;
 
  protected:
-  void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override;
 
  private:
   QListWidgetItem& entry(int index) const;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -33,6 +34,15 @@ class PlainTextEdit : public QPlainTextEdit {
  private:
   static bool holdsData(const QMimeData* source) { return source && !source->formats().isEmpty(); }
 };
+
+// Qt's text controls on X11 delete with these, as Emacs does: the whole line (Ctrl+U), a character (Ctrl+D), the rest
+// of the line (Ctrl+K), the word before the cursor (Ctrl+Backspace). The original's boxes had none of them, and Ctrl+U
+// and Ctrl+D are menu keys there, which the user reaches for while their entries cannot be chosen.
+bool deletesAsNoOriginalBoxDid(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.key() == Qt::Key_Backspace) return mods & Qt::ControlModifier;
+  return mods == Qt::ControlModifier && (key.key() == Qt::Key_U || key.key() == Qt::Key_D || key.key() == Qt::Key_K);
+}
 
 }  // namespace
 
@@ -73,20 +83,26 @@ bool TextBox::validate() {
   return !cancel;
 }
 
-// A window losing the activation or a menu opening moves no focus between controls: nothing is validated.
 bool TextBox::eventFilter(QObject* watched, QEvent* e) {
-  // Nor does a box losing the focus because it is being disabled.
-  if (watched != &editor() || e->type() != QEvent::FocusOut || !editor().isEnabled()) return false;
-  const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+  if (watched != &editor()) return false;
+  if (e->type() == QEvent::KeyPress) return deletesAsNoOriginalBoxDid(*static_cast<QKeyEvent*>(e));
+  if (e->type() == QEvent::FocusOut) focusLeft(*static_cast<QFocusEvent*>(e));
+  return false;
+}
+
+// A window losing the activation or a menu opening moves no focus between controls: nothing is validated. Nor does a
+// box losing the focus because it is being disabled.
+void TextBox::focusLeft(const QFocusEvent& e) {
+  if (!editor().isEnabled()) return;
+  const Qt::FocusReason reason = e.reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
-    return false;
+    return;
   if (!validate()) {
     // The focus is on its way elsewhere: it comes back once it has arrived.
     QTimer::singleShot(0, &editor(), [box = QPointer<QWidget>(&editor())] {
       if (box) box->setFocus(Qt::OtherFocusReason);
     });
   }
-  return false;
 }
 
 bool validateFocusedControl() {

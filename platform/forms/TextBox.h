@@ -1,13 +1,15 @@
 #pragma once
 // A text box of one line or of several (where Enter makes a line break). Validate comes when the focus leaves
 // the box for another control of the same window, and before a menu command of the window runs (a menu takes no
-// focus); a handler that sets cancel keeps the focus in the box. Setting the text from code raises nothing.
+// focus); a handler that sets cancel keeps the focus in the box. Setting the text from code raises nothing. The box
+// takes the keys of the original's boxes (typing, moving, selecting, the clipboard, undo), not Qt's Emacs-like ones.
 
 #include <QWidget>
 #include <string>
 
 #include "runtime/Event.h"
 
+class QFocusEvent;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -32,6 +34,8 @@ class TextBox : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void focusLeft(const QFocusEvent& e);
+
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* multi_ = nullptr;
 };

@@ -128,8 +128,7 @@ TEST_F(SetupSelect, EndsByOkEnterDoubleClickEscCancelOrTheCloseBox) {
 TEST_F(SetupSelect, OkWithNothingSelectedAsksForAChoiceAndStaysOpen) {
   bool openAfterNotice = false;
   const std::int32_t n = select(7, [&](frmSetupSelect& d) {
-    QTest::mouseClick(d.lstSetup->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(*d.lstSetup, 0));
-    ASSERT_EQ(d.lstSetup->listIndex(), -1);
+    d.lstSetup->listIndex(-1);  // the user can only move the selection, code can take it away
     QTest::mouseClick(d.btnOK, Qt::LeftButton);
     openAfterNotice = d.isVisible();
     d.lstSetup->listIndex(1);

@@ -36,23 +36,41 @@ xcb_keycode_t keycodeOf(unsigned keysym) {
   throw std::runtime_error("no key gives keysym " + std::to_string(keysym));
 }
 
-void fake(std::uint8_t type, xcb_keycode_t key) {
+void send(std::uint8_t type, xcb_keycode_t key) {
   xcb_connection_t* conn = connection();
   xcb_test_fake_input(conn, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   // The X server has taken it once it answers.
   std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+}
+
+void fake(std::uint8_t type, xcb_keycode_t key) {
+  send(type, key);
   QTest::qWait(kStepMs);
+}
+
+void pressAndRelease(std::initializer_list<unsigned> keysyms, void (*step)(std::uint8_t, xcb_keycode_t)) {
+  std::vector<xcb_keycode_t> held;
+  for (unsigned sym : keysyms) {
+    held.push_back(keycodeOf(sym));
+    step(XCB_KEY_PRESS, held.back());
+  }
+  for (auto it = held.rbegin(); it != held.rend(); ++it) step(XCB_KEY_RELEASE, *it);
 }
 
 }  // namespace
 
-void press(std::initializer_list<unsigned> keysyms) {
-  std::vector<xcb_keycode_t> held;
-  for (unsigned sym : keysyms) {
-    held.push_back(keycodeOf(sym));
-    fake(XCB_KEY_PRESS, held.back());
-  }
-  for (auto it = held.rbegin(); it != held.rend(); ++it) fake(XCB_KEY_RELEASE, *it);
+void press(std::initializer_list<unsigned> keysyms) { pressAndRelease(keysyms, fake); }
+
+void chord(std::initializer_list<unsigned> keysyms) {
+  pressAndRelease(keysyms, send);
+  QTest::qWait(kStepMs);
+}
+
+void holding(unsigned keysym, const std::function<void()>& meanwhile) {
+  const xcb_keycode_t key = keycodeOf(keysym);
+  fake(XCB_KEY_PRESS, key);
+  meanwhile();
+  fake(XCB_KEY_RELEASE, key);
 }
 
 void type(const std::string& text) {

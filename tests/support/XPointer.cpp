@@ -5,8 +5,11 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QWidget>
 #include <cstdlib>
 #include <utility>
+
+#include "WindowManagerActions.h"
 
 namespace testing_support::pointer {
 
@@ -57,6 +60,17 @@ void drag(std::initializer_list<QPoint> path) {
     if (std::exchange(first, false)) press();
   }
   release();
+}
+
+QPoint onScreen(const QWidget& control, QPoint pixel) {
+  const QWidget& window = *control.window();
+  return wm::innerOnServer(window).topLeft() + control.mapTo(&window, pixel);
+}
+
+void click(const QWidget& control, QPoint pixel, int button) {
+  moveTo(onScreen(control, pixel));
+  press(button);
+  release(button);
 }
 
 }  // namespace testing_support::pointer

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <initializer_list>
 
+class QWidget;
+
 namespace testing_support::pointer {
 
 // The program sees each step as it comes: its events run between them.
@@ -17,5 +19,9 @@ void release(int button = 1);
 void click(int button = 1);
 // Pressed at the first point, moved through the others, released at the last.
 void drag(std::initializer_list<QPoint> path);
+// Where a pixel of a control is on the screen, as the X server has its window.
+QPoint onScreen(const QWidget& control, QPoint pixel);
+// Moved to the pixel of the control, pressed and released there.
+void click(const QWidget& control, QPoint pixel, int button = 1);
 
 }  // namespace testing_support::pointer

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MatchViewer.h"
+#include "MenuBarTitles.h"
 #include "TeamSetupFixture.h"
 #include "SliderThumb.h"
 #include "ViewerFixtures.h"
@@ -33,27 +34,11 @@ namespace wm = testing_support::wm;
 
 namespace {
 
-// Where a pixel of a control is on the screen, as the X server has its window.
-QPoint onScreen(const QWidget& control, QPoint pixel) {
-  const QWidget& window = *control.window();
-  return wm::innerOnServer(window).topLeft() + control.mapTo(&window, pixel);
-}
-
-void click(const QWidget& control, QPoint pixel, int button = 1) {
-  pointer::moveTo(onScreen(control, pixel));
-  pointer::press(button);
-  pointer::release(button);
-}
-
-// The title of one of the bar's menus clicked.
-void clickTitle(QMenuBar& bar, const QMenu& menu) { click(bar, bar.actionGeometry(menu.menuAction()).center()); }
-
-// The title is drawn in the highlight colour, as that of an open menu is.
-bool highlighted(QMenuBar& bar, const QMenu& menu) {
-  const QRect title = bar.actionGeometry(menu.menuAction());
-  return bar.grab().toImage().pixelColor(title.left() + 2, title.center().y()) ==
-         bar.palette().color(QPalette::Highlight);
-}
+using pointer::click;
+using pointer::onScreen;
+using testing_support::clickTitle;
+using testing_support::highlighted;
+using testing_support::holdsTheKeysOn;
 
 // The last pixel of the control's middle line that the open menu leaves uncovered.
 QPoint besideTheMenu(const QWidget& control) {
@@ -213,6 +198,35 @@ void expectNameEdited(TeamSetup& w) {
   EXPECT_EQ(QApplication::focusWidget(), &w.txtSetupName->editor()) << "the keys are the box's again";
 }
 
+// The statistics window, while it is shown.
+QWidget* statistics() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("MatchStats") && w->isVisible()) return w;
+  return nullptr;
+}
+
+// F2 opens the statistics window beside the viewer, which takes the keys until its close button closes it.
+void statisticsOpenedAndClosed(MatchViewer& v) {
+  key::press({XK_F2});
+  ASSERT_TRUE(QTest::qWaitFor([] { return statistics() && statistics()->isActiveWindow(); })) << "the statistics";
+  wm::close(*statistics());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&v)) << "the viewer has the keys again";
+}
+
+// Another program's window.
+struct OtherWindow : QWidget {
+  OtherWindow() {
+    setWindowTitle(QStringLiteral("Anderes Fenster"));
+    setGeometry(900, 600, 240, 160);
+  }
+};
+
+void expectTheFirstSetupChosen(Shown& s) {
+  EXPECT_EQ(s.list->lstSetup->listIndex(), 0) << "the selection stays";
+  EXPECT_EQ(s.list->lblTacticsDescription->caption(),
+            "Ausgewogen mit zwei Spitzen; die Außen rücken bei Ballbesitz weit auf.");
+}
+
 void expectPlaying(MatchViewer& v) {
   EXPECT_TRUE(v.GameTick.enabled());
   EXPECT_EQ(v.PauseEnabled->value(), 0);
@@ -268,6 +282,17 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
          expectNameEdited(*s.editor);
          EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
        }},
+      {"editor: after Alt, Ctrl+M and Esc in the mirror dialog, letters go to the name box", Window::Editor,
+       [this](Shown& s) {
+         typeIntoName(*s.editor, " n");
+         key::press({XK_Alt_L});
+         driver.when("frmMirrorSetup", [](QWidget&) { key::press({XK_Escape}); });
+         key::chord({XK_Control_L, XK_m});
+         EXPECT_TRUE(QTest::qWaitFor([this] { return driver.pending() == 0; })) << "the mirror dialog opened";
+         EXPECT_TRUE(QTest::qWaitForWindowActive(s.editor));
+         key::type("eu");
+       },
+       [](Shown& s) { expectNameEdited(*s.editor); }},
       {"editor: Ctrl+C in Taktikname, the ball moved, Ctrl+V paste the formation", Window::Editor,
        [&](Shown& s) {
          typeIntoName(*s.editor, "");
@@ -303,11 +328,15 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
        [&](Shown& s) { EXPECT_NE(formationAtBall(*s.editor), copied) << "the ball is on another cell"; }},
       {"setup list: a left click below the entries", Window::SetupList,
        [](Shown& s) { click(*s.list->lstSetup->viewport(), {20, s.list->lstSetup->viewport()->height() - 6}); },
+       expectTheFirstSetupChosen},
+      {"setup list: Ctrl+click on the chosen entry", Window::SetupList,
        [](Shown& s) {
-         EXPECT_EQ(s.list->lstSetup->listIndex(), 0) << "the selection stays";
-         EXPECT_EQ(s.list->lblTacticsDescription->caption(),
-                   "Ausgewogen mit zwei Spitzen; die Außen rücken bei Ballbesitz weit auf.");
-       }},
+         forms::ListBox& list = *s.list->lstSetup;
+         key::holding(XK_Control_L, [&] { click(*list.viewport(), list.visualItemRect(list.item(0)).center()); });
+       },
+       expectTheFirstSetupChosen},
+      {"setup list: Ctrl+Space", Window::SetupList, [](Shown&) { key::press({XK_Control_L, XK_space}); },
+       expectTheFirstSetupChosen},
       {"setup list: a right click below the entries", Window::SetupList,
        [](Shown& s) { click(*s.list->lstSetup->viewport(), {20, s.list->lstSetup->viewport()->height() - 6}, 3); },
        [](Shown& s) { EXPECT_EQ(s.list->lstSetup->listIndex(), 0) << "the selection stays"; }},
@@ -346,4 +375,62 @@ TEST_F(MenuKeys, EachKeyAndClickGoesWhereTheUserAimsIt) {
        [](Shown& s) { expectPlaying(*s.viewer); }},
   };
   for (const Row& row : rows) run(row);
+}
+
+// The viewer sees each key first (P pauses) again once the menu bar has let the keys go, however it did.
+TEST_F(MenuKeys, OnceTheMenuBarLetsGoTheViewerSeesTheKeysFirst) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+  struct Trigger {
+    const char* name;
+    std::function<void(MatchViewer&)> hand;
+  };
+  const Trigger triggers[] = {
+      {"Alt, F2, the statistics closed",
+       [](MatchViewer& v) {
+         key::press({XK_Alt_L});
+         EXPECT_TRUE(holdsTheKeysOn(*v.menuBar(), *v.MenuMatchViewerMenu));
+         statisticsOpenedAndClosed(v);
+       }},
+      {"View opened by the mouse, Esc, F2, the statistics closed",
+       [](MatchViewer& v) {
+         clickTitle(*v.menuBar(), *v.MenuViewMenu);
+         key::press({XK_Escape});
+         EXPECT_TRUE(holdsTheKeysOn(*v.menuBar(), *v.MenuViewMenu));
+         statisticsOpenedAndClosed(v);
+       }},
+      {"F10, Esc",
+       [](MatchViewer& v) {
+         key::press({XK_F10});
+         EXPECT_TRUE(holdsTheKeysOn(*v.menuBar(), *v.MenuMatchViewerMenu));
+         key::press({XK_Escape});
+       }},
+      {"F10, Right, Enter open View; Esc, Esc",
+       [](MatchViewer& v) {
+         key::press({XK_F10});
+         key::press({XK_Right});
+         key::press({XK_Return});
+         EXPECT_TRUE(v.MenuViewMenu->isVisible());
+         key::press({XK_Escape});
+         key::press({XK_Escape});
+       }},
+      {"Alt, another window active, a click back on a label",
+       [](MatchViewer& v) {
+         key::press({XK_Alt_L});
+         OtherWindow other;
+         other.show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+         click(other, other.rect().center());
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         click(*v.Label1, v.Label1->rect().center());
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+       }},
+  };
+  for (const Trigger& trigger : triggers)
+    run({trigger.name, Window::Viewer,
+         [&](Shown& s) {
+           trigger.hand(*s.viewer);
+           expectPlaying(*s.viewer);
+           key::type("p");
+         },
+         [](Shown& s) { EXPECT_EQ(s.viewer->PauseEnabled->value(), 1) << "P paused"; }});
 }

@@ -178,7 +178,11 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
   askedLately_.append(target.size());
   if (askedLately_.size() > kAskedLately) askedLately_.removeFirst();
   const DepthScope depth(placing_);
-  if (target.topLeft() != now.topLeft() || (moves && !window_.testAttribute(Qt::WA_Moved))) {
+  // A Wayland compositor places the windows it shows itself: a place asked for there would only make Qt take the
+  // window to be on the screen of that place, which need not be the one it is shown on.
+  if (frameKnownOnceExposed() && !moves && window_.isVisible()) {
+    if (target.size() != now.size()) window_.resize(target.size());
+  } else if (target.topLeft() != now.topLeft() || (moves && !window_.testAttribute(Qt::WA_Moved))) {
     const std::optional<QRect> onServer = innerOnServer(window_);
     // Only the program's own place is kept against what the window manager tells before it has carried it out.
     movePending_ = (moves || ownPlace) && onServer && onServer->topLeft() != target.topLeft();

@@ -490,6 +490,7 @@ void atADesktopScale(const std::string& match, const QMargins& frame) {
     ASSERT_TRUE(frameShown(w));
     const qreal ratio = w.windowHandle()->devicePixelRatio();
     ASSERT_EQ(ratio, 1.25);
+    QTest::qWait(3 * PretendWindowManager::RestoreMs);  // the window manager's own size after its maximise has come
     EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(w).topLeft() == QPoint(0, 0); }))
         << "its frame at the screen's corner, not at " << wm::drawnFrame(w).x() << "," << wm::drawnFrame(w).y();
     w.MenuViewPseudo3D->trigger();

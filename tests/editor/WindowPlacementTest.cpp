@@ -288,11 +288,13 @@ TEST_F(EditorWindows, OnATinyScreenUnderAWindowManagerThatMaximisesWhatDoesNotFi
   ASSERT_TRUE(pretend.running());
   editRemote(demoSetup(1), [&](TeamSetup& w) {
     EXPECT_TRUE(frameShown(w));
-    QTest::qWait(3 * testing_support::PretendWindowManager::RestoreMs);  // the window manager's own size has come
     const QRect screen = w.screen()->availableGeometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(w) == screen; }))
-        << "cut to the screen, its frame at " << wm::rectText(wm::drawnFrame(w));
-    EXPECT_FALSE(wm::maximisedAlongASide(w));
+    const auto cut = [&] { return wm::drawnFrame(w) == screen && !wm::maximisedAlongASide(w); };
+    // On a busy machine the maximised frame may be seen before the program ends the maximise: the state that counts
+    // is the one that holds once the window manager's own size has come.
+    EXPECT_TRUE(QTest::qWaitFor(cut)) << "cut to the screen, its frame at " << wm::rectText(wm::drawnFrame(w));
+    QTest::qWait(3 * testing_support::PretendWindowManager::RestoreMs);
+    EXPECT_TRUE(QTest::qWaitFor(cut)) << "still cut to the screen, its frame at " << wm::rectText(wm::drawnFrame(w));
     const QRect buttons = QRect(w.ComCancel->mapTo(&w, QPoint(0, 0)), w.ComCancel->size());
     EXPECT_TRUE(QRect(QPoint(0, 0), wm::innerOnServer(w).size()).contains(buttons.center())) << "Abbrechen in reach";
     w.ComCancel->click();

@@ -196,7 +196,9 @@ class X11Frames : public QObject {
   Qt::Orientations maximised(xcb_window_t window) const;
   void handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered);
   void configured(const xcb_configure_notify_event_t& e);
-  void correctPlace(xcb_window_t id, Watched& w);
+  void correctPlace(xcb_window_t id, Watched& w, std::optional<QSize> sizeTold = std::nullopt);
+  void correctSize(xcb_window_t id, Watched& w, const QRect& told);
+  void tellTruth(xcb_window_t id, Watched& w, const QRect& truth);
   std::optional<QRect> serverGeometry(xcb_window_t window) const;
   // Every reply waited for on this connection goes through it, and every flush through flush().
   template <class Reply>
@@ -586,14 +588,20 @@ void X11Frames::configured(const xcb_configure_notify_event_t& e) {
     w.echo.reset();
     w.told = at;
     // Qt has read what came before it too, and has the correction's place now: where the window is, unless the
-    // window manager moved it meanwhile.
-    if (std::exchange(w.overtaken, false)) correctPlace(e.window, w);
+    // window manager moved it meanwhile, or resized it after the correction was sent.
+    if (std::exchange(w.overtaken, false))
+      correctPlace(e.window, w, QSize(e.width, e.height));
+    else
+      correctSize(e.window, w, QRect(at, QSize(e.width, e.height)));
     return;
   }
   if (w.echo) w.overtaken = true;
   if (sent) {
     w.told = at;
     if (w.askedOnDevice == at) w.askedOnDevice.reset();
+    // openbox may tell a window its new place with the size it had before its last resize, a moment after that
+    // resize: Qt takes the size told as it stands.
+    correctSize(e.window, w, QRect(at, QSize(e.width, e.height)));
     // Its word on where it has placed a window: kwin and fluxbox tell a new window's frame while they still move it,
     // and may carry out a place Qt asked for, which Qt rounded to the device's pixels, after the program's own.
     if (QWidget* widget = QWidget::find(e.window);
@@ -610,7 +618,7 @@ void X11Frames::configured(const xcb_configure_notify_event_t& e) {
 // manager should have told it: icewm before 3.3.4 tells a newly managed modal window where it framed it before it
 // placed it, or its place with the title bar's height added, and Qt believes it. Menus, drags and dialogs work out
 // their places from Qt's.
-void X11Frames::correctPlace(xcb_window_t id, Watched& w) {
+void X11Frames::correctPlace(xcb_window_t id, Watched& w, std::optional<QSize> sizeTold) {
   QWidget* widget = QWidget::find(id);
   if (!widget) return;
   const std::optional<QRect> truth = serverGeometry(id);
@@ -618,17 +626,28 @@ void X11Frames::correctPlace(xcb_window_t id, Watched& w) {
   const QPoint believed = w.told        ? *w.told
                          : w.heardReal ? truth->topLeft()
                                        : DeviceScale(*widget).toDevice(widget->geometry().topLeft());
-  if (believed == truth->topLeft()) return;
+  if (believed != truth->topLeft() || (sizeTold && *sizeTold != truth->size())) tellTruth(id, w, *truth);
+}
+
+// Only where the place told is the window's: a window manager may tell a place on the way while it moves it.
+void X11Frames::correctSize(xcb_window_t id, Watched& w, const QRect& told) {
+  const std::optional<QRect> truth = serverGeometry(id);
+  if (truth && truth->topLeft() == told.topLeft() && truth->size() != told.size()) tellTruth(id, w, *truth);
+}
+
+void X11Frames::tellTruth(xcb_window_t id, Watched& w, const QRect& truth) {
+  QWidget* widget = QWidget::find(id);
+  if (!widget) return;
   xcb_configure_notify_event_t place{};
   place.response_type = XCB_CONFIGURE_NOTIFY;
   place.event = place.window = id;
-  place.x = static_cast<std::int16_t>(truth->x());
-  place.y = static_cast<std::int16_t>(truth->y());
-  place.width = static_cast<std::uint16_t>(truth->width());
-  place.height = static_cast<std::uint16_t>(truth->height());
+  place.x = static_cast<std::int16_t>(truth.x());
+  place.y = static_cast<std::int16_t>(truth.y());
+  place.width = static_cast<std::uint16_t>(truth.width());
+  place.height = static_cast<std::uint16_t>(truth.height());
   xcb_send_event(conn_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&place));
   flush();
-  w.told = w.correcting = w.echo = truth->topLeft();
+  w.told = w.correcting = w.echo = truth.topLeft();
   w.correctedFrom = widget->geometry().topLeft();
   w.overtaken = false;
 }

@@ -401,6 +401,39 @@ TEST(WindowFrame, AWindowToldAFalsePlaceAsItIsFramedIsWhereTheScreenHasItForQt) 
   }
 }
 
+// openbox at times tells a window its new place with the size it had before it was resized, a moment after the
+// resize: Qt believes the size told, and the window's controls would be laid out for a size it no longer has.
+TEST(WindowFrame, AWindowToldItsOldSizeAfterAResizeHasTheSizeTheScreenHasItInForQt) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  PretendWindowManager pretend;
+  ASSERT_TRUE(pretend.running());
+  PlacedForm w;
+  placedByTheProgram(1500, 900).apply(w);
+  w.showModeless();
+  ASSERT_TRUE(frameShown(w));
+  const QRect before = wm::innerOnServer(w);
+  forms::setClientSize(w, 6000, 4500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wm::innerOnServer(w).size() != before.size(); }));
+  const QRect resized = wm::innerOnServer(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == resized; }));
+
+  xcb_configure_notify_event_t stale{};
+  stale.response_type = XCB_CONFIGURE_NOTIFY;
+  stale.event = stale.window = wm::idOf(w);
+  stale.x = static_cast<std::int16_t>(resized.x());
+  stale.y = static_cast<std::int16_t>(resized.y());
+  stale.width = static_cast<std::uint16_t>(before.width());
+  stale.height = static_cast<std::uint16_t>(before.height());
+  xcb_send_event(wm::connection(), 0, stale.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&stale));
+  xcb_flush(wm::connection());
+  QTest::qWait(200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == resized; }))
+      << "Qt has it " << wm::rectText(w.geometry()) << ", the X server " << wm::rectText(resized);
+  EXPECT_EQ(wm::innerOnServer(w), resized) << "nothing moved or sized it";
+  w.unload();
+}
+
 // kwin tells no frame before a window is mapped, shows a new window at the screen's corner and places it a moment
 // later: the first window of a run, centred on the screen by a frame it could only guess, and the false place told
 // on the way, ends centred by its frame, as does one placed by the program at its place.

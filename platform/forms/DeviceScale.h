@@ -1,0 +1,48 @@
+#pragma once
+// Qt's pixels and the device's at a fractional scale factor.
+
+#include <QMargins>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QScreen>
+#include <QSizeF>
+#include <QWidget>
+#include <QWindow>
+#include <optional>
+
+namespace forms {
+
+// The X server counts the device's pixels, Qt's geometry logical ones: the device's divided by the scale factor of
+// the window's screen (a desktop's 125 %, QT_SCREEN_SCALE_FACTORS), counted from the screen's corner, where both
+// agree.
+class DeviceScale {
+ public:
+  explicit DeviceScale(const QWidget& window)
+      : origin_(window.screen() ? window.screen()->geometry().topLeft() : QPoint()),
+        ratio_(window.windowHandle() ? window.windowHandle()->devicePixelRatio() : window.devicePixelRatioF()) {}
+
+  bool exact() const { return ratio_ == 1; }
+  QPoint toLogical(const QPoint& device) const { return origin_ + (QPointF(device - origin_) / ratio_).toPoint(); }
+  QPoint toDevice(const QPoint& logical) const { return origin_ + (QPointF(logical - origin_) * ratio_).toPoint(); }
+  QRect toLogical(const QRect& device) const {
+    return {toLogical(device.topLeft()), (QSizeF(device.size()) / ratio_).toSize()};
+  }
+  QMargins toLogical(const QMargins& device) const {
+    return {length(device.left()), length(device.top()), length(device.right()), length(device.bottom())};
+  }
+
+ private:
+  int length(int device) const { return qRound(device / ratio_); }
+
+  QPoint origin_;
+  qreal ratio_;
+};
+
+template <class T>
+std::optional<T> inLogicalPixels(const QWidget& window, const std::optional<T>& device) {
+  if (!device) return std::nullopt;
+  return DeviceScale(window).toLogical(*device);
+}
+
+}  // namespace forms

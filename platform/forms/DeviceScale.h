@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 
 namespace forms {
@@ -25,11 +26,19 @@ class DeviceScale {
   bool exact() const { return ratio_ == 1; }
   QPoint toLogical(const QPoint& device) const { return origin_ + (QPointF(device - origin_) / ratio_).toPoint(); }
   QPoint toDevice(const QPoint& logical) const { return origin_ + (QPointF(logical - origin_) * ratio_).toPoint(); }
+  QRect toDevice(const QRect& logical) const {
+    return {toDevice(logical.topLeft()), (QSizeF(logical.size()) * ratio_).toSize()};
+  }
   QRect toLogical(const QRect& device) const {
     return {toLogical(device.topLeft()), (QSizeF(device.size()) / ratio_).toSize()};
   }
+  // The frame's width and height converted as a whole: its sides rounded one by one would over- or under-count the
+  // frame by a pixel against the screen or the window beside it. The far sides take the rest.
   QMargins toLogical(const QMargins& device) const {
-    return {length(device.left()), length(device.top()), length(device.right()), length(device.bottom())};
+    const int left = length(device.left());
+    const int top = length(device.top());
+    return {left, top, std::max(0, length(device.left() + device.right()) - left),
+            std::max(0, length(device.top() + device.bottom()) - top)};
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "WindowManagerActions.h"
@@ -316,10 +317,30 @@ void PretendWindowManager::configure(const xcb_configure_request_event_t& reques
   if (inner.topLeft() != before) movedByProgram_.insert(request.window);
   if (request.value_mask & XCB_CONFIG_WINDOW_WIDTH) inner.setWidth(request.width);
   if (request.value_mask & XCB_CONFIG_WINDOW_HEIGHT) inner.setHeight(request.height);
+  inner.setSize(inSteps(request.window, inner.size()));
   // A maximised side stays as the maximise made it.
   if (const auto found = maximised_.find(request.window); found != maximised_.end())
     inner = maximised(inner, found->second.horizontally, found->second.vertically);
   moveFrame(request.window, inner);
+}
+
+// As window managers size a window: in the steps its size hints ask for (Qt asks for steps of two of the device's
+// pixels at 150 %), down from the size asked for.
+QSize PretendWindowManager::inSteps(xcb_window_t client, const QSize& size) const {
+  constexpr std::uint32_t kResizeSteps = 1u << 6;
+  constexpr std::uint32_t kBaseSize = 1u << 8;
+  const auto reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
+      xcb_get_property_reply(
+          conn_, xcb_get_property(conn_, 0, client, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr),
+      &std::free);
+  if (!reply || xcb_get_property_value_length(reply.get()) < 18 * 4) return size;
+  const auto* hints = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  if (!(hints[0] & kResizeSteps) || hints[9] < 1 || hints[10] < 1) return size;
+  const QSize base = hints[0] & kBaseSize ? QSize(int(hints[15]), int(hints[16])) : QSize();
+  const auto stepped = [](int length, int from, int step) {
+    return length < from ? length : from + (length - from) / step * step;
+  };
+  return {stepped(size.width(), base.width(), int(hints[9])), stepped(size.height(), base.height(), int(hints[10]))};
 }
 
 // The window's frame moved and sized around the inner area given, and the window told its place.

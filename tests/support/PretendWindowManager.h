@@ -28,6 +28,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <map>
 #include <set>
 
@@ -76,6 +77,7 @@ class PretendWindowManager : public QObject {
   void setState(xcb_window_t client, std::uint32_t state);
   void nameItself();
   void tellFrame(xcb_window_t client);
+  QSize inSteps(xcb_window_t client, const QSize& size) const;
   void moveFrame(xcb_window_t client, const QRect& inner);
   QRect innerOf(xcb_window_t client) const;
   bool placedByProgram(xcb_window_t client) const;

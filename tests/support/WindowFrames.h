@@ -34,8 +34,13 @@ inline bool frameShown(const QWidget& window) {
   return QTest::qWaitFor(
       [&] {
         const QMargins told = forms::frameMargins(window);
+        // Qt rounds each side of a frame to its pixels on its own, the program the frame's width and height.
+        const QRect qt = window.frameGeometry();
+        const QRect ours = window.geometry().marginsAdded(told);
+        const bool same = qt.topLeft() == ours.topLeft() && std::abs(qt.right() - ours.right()) <= 1 &&
+                          std::abs(qt.bottom() - ours.bottom()) <= 1;
         return window.windowHandle() && window.windowHandle()->isExposed() && forms::stillWherePlaced(window) &&
-               window.frameGeometry() == window.geometry().marginsAdded(told) && (!framedDisplay() || !told.isNull());
+               same && (!framedDisplay() || !told.isNull());
       },
       5000);
 }

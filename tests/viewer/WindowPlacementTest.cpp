@@ -532,6 +532,33 @@ TEST_F(ViewerWindow, AtADesktopScaleUnderAFrameWithBordersItsFrameIsAtTheScreens
   atADesktopScale(match, {1, 22, 1, 5});
 }
 
+// At a desktop's scale the frame's borders are fractions of Qt's pixels: the statistics window's frame starts at the
+// X server's pixel after the viewer's frame, with no gap, under a frame with borders as openbox draws it.
+TEST_F(ViewerWindow, AtADesktopScaleTheStatisticsOpenRightBesideTheViewer) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  PretendWindowManager pretend(PretendWindowManager::Placing::Later, {1, 22, 1, 5}, true);
+  ASSERT_TRUE(pretend.running());
+  MatchViewer* shown = nullptr;
+  forms::ModalDriver driver;
+  driver.when("MatchViewer", [&](QWidget& w) {
+    shown = &static_cast<MatchViewer&>(w);
+    EXPECT_TRUE(frameShown(w));
+    QTest::qWait(3 * PretendWindowManager::RestoreMs);
+    shown->MenuViewPseudo3D->trigger();
+    shown->MenuViewStats->trigger();
+    w.close();
+  });
+  driver.when("MatchStats", [&](QWidget& stats) {
+    EXPECT_TRUE(frameShown(stats));
+    const QRect viewer = wm::drawnFrame(*shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wm::drawnFrame(stats).left() == viewer.right() + 1; }))
+        << wm::rectText(wm::drawnFrame(stats)) << " beside " << wm::rectText(viewer);
+    stats.close();
+  });
+  Main({match});
+  EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
+}
+
 // After the user has moved the window, its place is the user's: a view switch sets only its width and height, and
 // moves it only as far as its frame would leave the screen's free area, whatever the window manager told of the place
 // the program gave it before; the statistics window opens beside it there. Under a frame of a title bar alone, as

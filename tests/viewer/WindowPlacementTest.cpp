@@ -606,7 +606,15 @@ TEST_F(ViewerWindow, OneRequestPerViewSwitchWithTheSizeItEndsWith) {
   ASSERT_TRUE(pretend.running());
   withMatch([&](MatchViewer& viewer) {
     ASSERT_TRUE(frameShown(viewer));
-    QTest::qWait(200);  // the window manager's own place has come
+    const xcb_window_t id = wm::idOf(viewer);
+    // What the window manager's placing and the program's answers to it asked for has all come.
+    std::size_t seen = pretend.requestsOf(id).size();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      const std::size_t before = seen;
+      QTest::qWait(300);
+      seen = pretend.requestsOf(id).size();
+      return seen == before;
+    }));
     struct Row {
       const char* name;
       forms::MenuItem* entry;
@@ -623,7 +631,7 @@ TEST_F(ViewerWindow, OneRequestPerViewSwitchWithTheSizeItEndsWith) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return wm::innerOnServer(viewer).size() != before.size(); }))
           << "resized from " << wm::rectText(before);
       QTest::qWait(300);  // a later request would have come by now
-      const auto requests = pretend.requestsOf(wm::idOf(viewer));
+      const auto requests = pretend.requestsOf(id);
       std::string asked;
       for (const auto& r : requests) {
         const bool place = r.mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y);
@@ -633,8 +641,9 @@ TEST_F(ViewerWindow, OneRequestPerViewSwitchWithTheSizeItEndsWith) {
                  : size ? " " + std::to_string(r.asked.width()) + "x" + std::to_string(r.asked.height())
                         : " nothing";
       }
-      ASSERT_EQ(requests.size(), 1u) << "asked for" << asked;
-      EXPECT_EQ(requests.front().asked.size(), wm::innerOnServer(viewer).size()) << "asked for" << asked;
+      EXPECT_EQ(requests.size(), 1u) << "asked for" << asked;
+      if (!requests.empty())
+        EXPECT_EQ(requests.front().asked.size(), wm::innerOnServer(viewer).size()) << "asked for" << asked;
     }
   });
 }

@@ -1,7 +1,11 @@
 #include "WindowPlacement.h"
 
+#include <xcb/xcb.h>
+
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -60,6 +64,11 @@ QRect screenPixelsHolding(const QWidget& w, const QRect& frame) {
 
 TwipRect twipsOf(const QRect& px) {
   return {toTwips(px.x()), toTwips(px.y()), toTwips(px.width()), toTwips(px.height())};
+}
+
+xcb_connection_t* x11Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
 }
 
 class DepthScope {
@@ -178,6 +187,8 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
   askedLately_.append(target.size());
   if (askedLately_.size() > kAskedLately) askedLately_.removeFirst();
   const DepthScope depth(placing_);
+  // Sized for the program now and on the X server from the event loop, where it stays where it is.
+  bool sizedOnly = false;
   // A Wayland compositor places the windows it shows itself: a place asked for there would only make Qt take the
   // window to be on the screen of that place, which need not be the one it is shown on.
   if (frameKnownOnceExposed() && !moves && window_.isVisible()) {
@@ -187,8 +198,23 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
     // Only the program's own place is kept against what the window manager tells before it has carried it out.
     movePending_ = (moves || ownPlace) && onServer && onServer->topLeft() != target.topLeft();
     if (movePending_) moveSentFrom_ = onServer->topLeft();
-    window_.setGeometry(target);
+    // The request names the size as well.
+    sizeToSend_.reset();
+    // Qt would name the size it last asked for beside the new place, not one the X server is still to be asked for.
+    if (window_.isVisible() && window_.windowHandle() && now.size() == target.size() &&
+        window_.windowHandle()->size() != target.size()) {
+      setGeometryQuietly(target, true);
+      window_.windowHandle()->setGeometry(target);
+    } else {
+      window_.setGeometry(target);
+    }
+  } else if (!moves && sizesLater(target)) {
+    // Before the resize handling, which may size it again, or let Qt move it with the size it has now.
+    sizeToSend_ = target.size().boundedTo(window_.maximumSize()).expandedTo(window_.minimumSize());
+    setGeometryQuietly(target, ownPlace);
+    sizedOnly = true;
   } else if (target.size() != now.size() || !window_.testAttribute(Qt::WA_Resized)) {
+    sizeToSend_.reset();
     // A size never set, though it is Qt's default one, is one Qt's show would replace by the window's size hint.
     // Qt's resize asks for the place it last heard of, which may be from before a move of the program's that the
     // window manager has not carried out yet: a window with a place of the program's is sized at that place.
@@ -197,7 +223,7 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
     else
       window_.resize(target.size());
   }
-  const bool sent = target != now;
+  const bool sent = target != now && !sizedOnly;
   placedAt_ = window_.geometry();
   // A place kept at the program's corner keeps that corner, which the device's pixels may name more exactly.
   if (moves || (ownPlace && target.topLeft() != kept)) programCorner_ = target.topLeft() - QPoint(f.left(), f.top());
@@ -213,6 +239,75 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
   hasTwips_ = true;
   if (sent && (moves || ownPlace)) settleOnDevice(true);
   if (auto* form = qobject_cast<Form*>(&window_)) form->layOutHidden();
+  if (placing_ == 1 && sizeToSend_) sendSizeSoon();
+}
+
+// Only a window shown on X11 that Qt has given a size since it made it (Qt would replace a size never set by the
+// window's size hint at its show, and hides a window too small to show), that the X server has where it is to stay
+// (a request of the size alone leaves a move on its way, or a place of the window manager's, as it is), and that the
+// window manager has done placing: while it may still place or size the window on its own (kwin places a window a
+// moment after it framed it, or after a maximise of its own), the program's place goes with each request, as a move
+// of the program's, which it then keeps.
+bool WindowPlacement::sizesLater(const QRect& target) const {
+  if (!window_.isVisible() || !window_.windowHandle() || !window_.testAttribute(Qt::WA_Resized) || target.isEmpty() ||
+      !x11Connection())
+    return false;
+  if (awaitingFrame_ || awaitingManager_ || restoring_ || !settling_.hasExpired()) return false;
+  const std::optional<QRect> onServer = innerOnServer(window_);
+  return onServer && onServer->topLeft() == target.topLeft();
+}
+
+// Qt's widget has the geometry at once and the window's resize handling runs as Qt runs it, but Qt asks the X server
+// for nothing: a window that is not visible only keeps the geometry it is given for its show. place: as a move does,
+// the geometry is the window's own from now on, and Qt asks for it again at a show.
+void WindowPlacement::setGeometryQuietly(const QRect& target, bool place) {
+  const QRect before = window_.geometry();
+  window_.setAttribute(Qt::WA_WState_Visible, false);
+  if (place)
+    window_.setGeometry(target);
+  else
+    window_.resize(target.size());
+  window_.setAttribute(Qt::WA_WState_Visible, true);
+  window_.setAttribute(Qt::WA_PendingMoveEvent, false);
+  window_.setAttribute(Qt::WA_PendingResizeEvent, false);
+  const QRect after = window_.geometry();
+  if (after.topLeft() != before.topLeft()) {
+    QMoveEvent moved(after.topLeft(), before.topLeft());
+    QCoreApplication::sendEvent(&window_, &moved);
+  }
+  if (after.size() != before.size()) {
+    QResizeEvent resized(after.size(), before.size());
+    QCoreApplication::sendEvent(&window_, &resized);
+    window_.update();
+  }
+}
+
+void WindowPlacement::sendSizeSoon() {
+  if (std::exchange(sendingSoon_, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    sendingSoon_ = false;
+    sendSize();
+  });
+}
+
+// The size alone, in the device's pixels as Qt counts them: the window manager keeps the window's place as it has it,
+// which Qt may name only to a device pixel near it at a fractional scale, or from before a move it has not carried out
+// yet. Not while the window is being placed, which the window's resize handling may let events through in: from the
+// event loop once it is placed. Hidden since, the window is asked for its size by Qt as it is shown again; maximised,
+// it keeps the window manager's.
+void WindowPlacement::sendSize() {
+  if (placing_ > 0) return;
+  const std::optional<QSize> size = std::exchange(sizeToSend_, std::nullopt);
+  xcb_connection_t* conn = x11Connection();
+  if (!size || !conn || !window_.isVisible() || !window_.windowHandle() || !inNormalState(window_) ||
+      enlargedByWindowManager(window_))
+    return;
+  const qreal ratio = window_.windowHandle()->devicePixelRatio();
+  const std::uint32_t device[] = {static_cast<std::uint32_t>(std::max(1, qRound(size->width() * ratio))),
+                                  static_cast<std::uint32_t>(std::max(1, qRound(size->height() * ratio)))};
+  xcb_configure_window(conn, static_cast<xcb_window_t>(window_.winId()),
+                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, device);
+  xcb_flush(conn);
 }
 
 // No larger than the screen's free area, frame included, as the original platform keeps a window: a window manager

@@ -9,6 +9,11 @@
 // once, when the window manager tells it or Qt learns it, if the window is still where it was put (where the X
 // server has it, whatever the window manager told it meanwhile), or else once the window manager has said where it
 // placed it.
+//
+// A shown window that the program only sizes, once the window manager has done placing it, is sized at once as far
+// as the program sees it (what it reads back, the window's resize handling), and on the X server once control is
+// back in the event loop, in one request for all the sizes it was given meanwhile, which names its size alone: a
+// window manager never shows a size on the way, as the new width at the old height.
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -83,6 +88,10 @@ class WindowPlacement : public QObject {
   void placeRestored();
   void resizedWhileSettling();
   void placeAgain(bool wholly = false);
+  bool sizesLater(const QRect& target) const;
+  void setGeometryQuietly(const QRect& target, bool place);
+  void sendSizeSoon();
+  void sendSize();
 
   QWidget& window_;
   Sides twips_;
@@ -113,6 +122,9 @@ class WindowPlacement : public QObject {
   int placing_ = 0;
   // The inner sizes the program asked for last, oldest first.
   QList<QSize> askedLately_;
+  // The size the window has for the program that the X server is still to be asked for, from the event loop.
+  std::optional<QSize> sizeToSend_;
+  bool sendingSoon_ = false;
 };
 
 }  // namespace forms

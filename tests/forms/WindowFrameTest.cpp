@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QScreen>
 #include <QTest>
@@ -665,6 +666,95 @@ TEST(WindowFrame, AHeldSliderIsReleasedWhenItsWindowLosesThePointer) {
     QTest::mouseRelease(held.slider, Qt::LeftButton, {}, QPoint(150, 10));  // too late: nothing more happens
     EXPECT_EQ(held.released, 1);
     EXPECT_EQ(held.slider->value(), held.value) << "where the drag had brought it";
+    w.unload();
+  }
+}
+
+// What the program sets of a shown window in one go reaches the window manager in one request, with the size the
+// window ends with, while what it reads back, and the resize handling, see each side as it sets it.
+TEST(WindowFrame, AShownWindowSizedAgainInOneGoIsAskedForItOnce) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  // The frame's sides, in twips: a side length set is the whole window's.
+  const QMargins f = PretendWindowManager::Frame;
+  const double across = forms::toTwips(f.left() + f.right());
+  const double down = forms::toTwips(f.top() + f.bottom());
+  struct Row {
+    const char* name;
+    std::function<void(PlacedForm&)> set;
+    // The inner sizes the resize handling sees, in turn, the last one the window's.
+    std::vector<QSize> seen;
+  };
+  const Row rows[] = {
+      {"a width, then a height",
+       [&](PlacedForm& w) {
+         forms::setWidth(w, 7500 + across);
+         EXPECT_EQ(forms::width(w), 7500 + across);
+         forms::setHeight(w, 4500 + down);
+         EXPECT_EQ(forms::width(w), 7500 + across);
+         EXPECT_EQ(forms::height(w), 4500 + down);
+       },
+       {{500, 200}, {500, 300}}},
+      {"a height of the inner area, then a width",
+       [&](PlacedForm& w) {
+         forms::setClientHeight(w, 4500);
+         EXPECT_EQ(forms::height(w), 4500 + down);
+         forms::setWidth(w, 7500 + across);
+         EXPECT_EQ(forms::height(w), 4500 + down);
+         EXPECT_EQ(forms::width(w), 7500 + across);
+       },
+       {{300, 300}, {500, 300}}},
+      {"a width, and the height its resize handling keeps to it",
+       [&](PlacedForm& w) {
+         w.onResize = [](PlacedForm& resized) {
+           forms::setClientHeight(resized, forms::toTwips(resized.width()) * 3 / 4);
+         };
+         forms::setWidth(w, 6000 + across);
+         w.onResize = nullptr;
+         EXPECT_EQ(forms::width(w), 6000 + across);
+       },
+       {{400, 200}, {400, 300}}},
+      {"a width, then a place",
+       [&](PlacedForm& w) {
+         forms::setWidth(w, 7500 + across);
+         forms::setLeft(w, 2250);
+         EXPECT_EQ(forms::width(w), 7500 + across);
+       },
+       {{500, 200}}},
+  };
+  class Resizes : public QObject {
+   public:
+    std::vector<QSize> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Resize) seen.push_back(static_cast<QResizeEvent*>(e)->size());
+      return false;
+    }
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PretendWindowManager pretend;
+    ASSERT_TRUE(pretend.running());
+    PlacedForm w;
+    forms::setClientSize(w, 4500, 3000);
+    forms::setLeft(w, 1500);
+    forms::setTop(w, 900);
+    w.showModeless();
+    ASSERT_TRUE(frameShown(w));
+    QTest::qWait(100);
+    pretend.forgetRequests();
+    Resizes resizes;
+    w.installEventFilter(&resizes);
+    row.set(w);
+    w.removeEventFilter(&resizes);
+    EXPECT_EQ(resizes.seen, row.seen) << "the resize handling, at once";
+    const QSize inner = row.seen.back();
+    EXPECT_EQ(w.size(), inner) << "Qt's widget, at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wm::innerOnServer(w).size() == inner; }))
+        << "on the X server: " << wm::rectText(wm::innerOnServer(w));
+    QTest::qWait(200);  // a later request would have come by now
+    const auto requests = pretend.requestsOf(wm::idOf(w));
+    EXPECT_EQ(requests.size(), 1u);
+    if (!requests.empty()) EXPECT_EQ(requests.front().asked.size(), inner) << "the first request";
+    EXPECT_EQ(wm::innerOnServer(w).size(), inner) << "and it stays so";
     w.unload();
   }
 }

@@ -80,6 +80,8 @@ void PretendWindowManager::handle(const xcb_generic_event_t& e) {
     }
     case XCB_CONFIGURE_REQUEST: {
       const auto& request = reinterpret_cast<const xcb_configure_request_event_t&>(e);
+      requests_[request.window].push_back(
+          {request.value_mask, QRect(request.x, request.y, request.width, request.height)});
       if (placing_ != Placing::WhileBusy) {
         configure(request);
         return;
@@ -111,6 +113,11 @@ void PretendWindowManager::handle(const xcb_generic_event_t& e) {
     default:
       return;
   }
+}
+
+std::vector<PretendWindowManager::Request> PretendWindowManager::requestsOf(xcb_window_t client) const {
+  const auto found = requests_.find(client);
+  return found == requests_.end() ? std::vector<Request>{} : found->second;
 }
 
 // As icewm frames a modal window: into the frame, told its place as if the frame stood at the screen's corner, then

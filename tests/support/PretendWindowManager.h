@@ -31,6 +31,7 @@
 #include <QSize>
 #include <map>
 #include <set>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -60,6 +61,15 @@ class PretendWindowManager : public QObject {
   PretendWindowManager& operator=(const PretendWindowManager&) = delete;
 
   bool running() const { return running_; }
+
+  // A move or resize a client asked for, as it came: the sides it names and their values, the inner area's.
+  struct Request {
+    std::uint16_t mask = 0;
+    QRect asked;
+  };
+  // What the window asked for since this manager took over or last forgot, oldest first.
+  std::vector<Request> requestsOf(xcb_window_t client) const;
+  void forgetRequests() { requests_.clear(); }
 
  private:
   void drain();
@@ -102,6 +112,7 @@ class PretendWindowManager : public QObject {
   std::map<xcb_window_t, Maximise> maximised_;
   // The windows the program moved since they were framed: where it wants them, which a later placing keeps.
   std::set<xcb_window_t> movedByProgram_;
+  std::map<xcb_window_t, std::vector<Request>> requests_;
 };
 
 }  // namespace testing_support

@@ -623,3 +623,54 @@ TEST_F(ViewerWindow, AfterAMoveByTheUserAViewSwitchKeepsItsPlaceAndTheStatistics
     EXPECT_EQ(driver.pending(), 0u) << "both windows were shown";
   }
 }
+
+// A view switch changes the window's width and height in one request to the window manager, which names the size the
+// window ends with: the window never has the new width at the old height for a moment. At the scale the process runs
+// at (Qt's own, and a desktop's 150 %).
+TEST_F(ViewerWindow, OneRequestPerViewSwitchWithTheSizeItEndsWith) {
+  if (!bareXDisplay()) GTEST_SKIP() << "needs an X display without a window manager";
+  PretendWindowManager pretend(PretendWindowManager::Placing::Later, {1, 22, 1, 5});
+  ASSERT_TRUE(pretend.running());
+  withMatch([&](MatchViewer& viewer) {
+    ASSERT_TRUE(frameShown(viewer));
+    const xcb_window_t id = wm::idOf(viewer);
+    // What the window manager's placing and the program's answers to it asked for has all come.
+    std::size_t seen = pretend.requestsOf(id).size();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      const std::size_t before = seen;
+      QTest::qWait(300);
+      seen = pretend.requestsOf(id).size();
+      return seen == before;
+    }));
+    struct Row {
+      const char* name;
+      forms::MenuItem* entry;
+    };
+    const Row rows[] = {{"to the pseudo-3-D view", viewer.MenuViewPseudo3D.get()},
+                        {"to the strategic view", viewer.MenuViewStrategic.get()},
+                        {"to the pseudo-3-D view again", viewer.MenuViewPseudo3D.get()},
+                        {"to the strategic view again", viewer.MenuViewStrategic.get()}};
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      pretend.forgetRequests();
+      const QRect before = wm::innerOnServer(viewer);
+      row.entry->trigger();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return wm::innerOnServer(viewer).size() != before.size(); }))
+          << "resized from " << wm::rectText(before);
+      QTest::qWait(300);  // a later request would have come by now
+      const auto requests = pretend.requestsOf(id);
+      std::string asked;
+      for (const auto& r : requests) {
+        const bool place = r.mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y);
+        const bool size = r.mask & (XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT);
+        asked += place && size ? " " + wm::rectText(r.asked)
+                 : place       ? " to " + std::to_string(r.asked.x()) + "," + std::to_string(r.asked.y())
+                 : size ? " " + std::to_string(r.asked.width()) + "x" + std::to_string(r.asked.height())
+                        : " nothing";
+      }
+      EXPECT_EQ(requests.size(), 1u) << "asked for" << asked;
+      if (!requests.empty())
+        EXPECT_EQ(requests.front().asked.size(), wm::innerOnServer(viewer).size()) << "asked for" << asked;
+    }
+  });
+}

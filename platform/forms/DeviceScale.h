@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace forms {
@@ -26,11 +27,16 @@ class DeviceScale {
   bool exact() const { return ratio_ == 1; }
   QPoint toLogical(const QPoint& device) const { return origin_ + (QPointF(device - origin_) / ratio_).toPoint(); }
   QPoint toDevice(const QPoint& logical) const { return origin_ + (QPointF(logical - origin_) * ratio_).toPoint(); }
-  QRect toDevice(const QRect& logical) const {
-    return {toDevice(logical.topLeft()), (QSizeF(logical.size()) * ratio_).toSize()};
+  QSize toDevice(const QSize& logical) const { return (QSizeF(logical) * ratio_).toSize(); }
+  QSize toLogical(const QSize& device) const { return (QSizeF(device) / ratio_).toSize(); }
+  QRect toDevice(const QRect& logical) const { return {toDevice(logical.topLeft()), toDevice(logical.size())}; }
+  // No more than the device's size once Qt rounds it back.
+  QSize floorToLogical(const QSize& device) const {
+    return {static_cast<int>(std::floor(device.width() / ratio_)),
+            static_cast<int>(std::floor(device.height() / ratio_))};
   }
   QRect toLogical(const QRect& device) const {
-    return {toLogical(device.topLeft()), (QSizeF(device.size()) / ratio_).toSize()};
+    return {toLogical(device.topLeft()), toLogical(device.size())};
   }
   // The frame's width and height converted as a whole: its sides rounded one by one would over- or under-count the
   // frame by a pixel against the screen or the window beside it. The far sides take the rest.

@@ -121,10 +121,49 @@ void restoreNormalState(const QWidget& window) {
   if (X11Frames* x11 = X11Frames::instance()) x11->restoreNormalState(window);
 }
 
-std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt) {
+std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt, Qt::Orientations sides,
+                                    const QRect& within) {
   if (!shownNatively(window)) return std::nullopt;
   X11Frames* x11 = X11Frames::instance();
-  return x11 ? x11->placeOnDevice(window, corner, afterQt) : std::nullopt;
+  return x11 ? x11->placeOnDevice(window, corner, afterQt, sides, within) : std::nullopt;
+}
+
+void requestSize(const QWidget& window, const QSize& size) {
+  if (!shownNatively(window)) return;
+  if (X11Frames* x11 = X11Frames::instance()) x11->requestSize(window, size);
+}
+
+namespace {
+
+// One side's length in Qt's pixels, or the next smaller one, that the window manager keeps as Qt names it; a step is
+// at most a few of Qt's pixels.
+int grantedLength(const DeviceScale& scale, int length, int step, int base) {
+  const auto device = [&](int l) { return scale.toDevice(QSize(l, 0)).width(); };
+  const auto logical = [&](int d) { return scale.toLogical(QSize(d, 0)).width(); };
+  for (int l = length; l > std::max(0, length - 4); --l) {
+    const int asked = device(l);
+    const int kept = asked <= base ? asked : base + (asked - base) / std::max(1, step) * std::max(1, step);
+    if (logical(kept) == l) return l;
+  }
+  return length;
+}
+
+}  // namespace
+
+QSize grantedSize(const QWidget& window, const QSize& size) {
+  const DeviceScale scale(window);
+  if (scale.exact() || !X11Frames::instance() || window.minimumSize() == window.maximumSize()) return size;
+  const QSize step = scale.toDevice(window.sizeIncrement().isEmpty() ? QSize(1, 1) : window.sizeIncrement());
+  const QSize base = scale.toDevice(window.baseSize());
+  return {grantedLength(scale, size.width(), step.width(), base.width()),
+          grantedLength(scale, size.height(), step.height(), base.height())};
+}
+
+QSize innerRoom(const QWidget& window, const QSize& free, const QMargins& frame) {
+  const QSize logical = (free - QSize(frame.left() + frame.right(), frame.top() + frame.bottom())).expandedTo({0, 0});
+  if (!window.testAttribute(Qt::WA_WState_Created)) return logical;
+  X11Frames* x11 = X11Frames::instance();
+  return x11 ? x11->innerRoom(window, free).value_or(logical) : logical;
 }
 
 QRect innerGeometry(const QWidget& window) {

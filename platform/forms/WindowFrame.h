@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <Qt>
 #include <QRect>
+#include <QSize>
 #include <optional>
 
 class QWidget;
@@ -72,7 +73,25 @@ void restoreNormalState(const QWidget& window);
 // the place given (in Qt's pixels), and returns that inner place in Qt's pixels, as the X server will tell it. None
 // where nothing needs doing: elsewhere, or where Qt's pixels are the device's. afterQt: Qt has just asked for a
 // place or size of the window; else the place is asked for only where the window is elsewhere and was not asked
-// for there yet.
-std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt);
+// for there yet. Only along the sides given: along the others the window stays where the X server has it. A frame
+// that the place puts within the area given (a screen's free area) is within it in the device's pixels too, where
+// the fractions of its sides would take it a pixel past the area's edge.
+std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt, Qt::Orientations sides,
+                                    const QRect& within);
+
+// On X11, asks the X server for a shown window's inner size alone, in the device's pixels as Qt counts them, on Qt's
+// own connection, after what Qt asked: the window manager keeps the window where it has it.
+void requestSize(const QWidget& window, const QSize& size);
+
+// At a fractional scale factor Qt asks the window manager to size a window on X11 in steps of its own pixel's
+// length in the device's pixels, rounded (two at 150 %), which the window manager keeps to, down from the size asked:
+// the inner size given, or the next smaller one that Qt's pixels name as the window manager will size the window. Else
+// the size given.
+QSize grantedSize(const QWidget& window, const QSize& size);
+
+// The largest inner size (in Qt's pixels) whose window, with the frame it has in its normal state, fits the free area
+// given: in the device's pixels where Qt's are fractions of them, as Qt's rounding of the inner size and the frame's
+// fractions could otherwise take it a pixel over the area's edge.
+QSize innerRoom(const QWidget& window, const QSize& free, const QMargins& frame);
 
 }  // namespace forms

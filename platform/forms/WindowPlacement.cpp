@@ -1,7 +1,5 @@
 #include "WindowPlacement.h"
 
-#include <xcb/xcb.h>
-
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
@@ -64,11 +62,6 @@ QRect screenPixelsHolding(const QWidget& w, const QRect& frame) {
 
 TwipRect twipsOf(const QRect& px) {
   return {toTwips(px.x()), toTwips(px.y()), toTwips(px.width()), toTwips(px.height())};
-}
-
-xcb_connection_t* x11Connection() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
 }
 
 class DepthScope {
@@ -180,7 +173,11 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
                       : window_.isVisible() ? innerPlaceNow()
                                             : window_.geometry().topLeft();
   QRect target(moves ? QPoint(px.x() + f.left(), px.y() + f.top()) : kept, wanted);
+  const QPoint beforeKept = target.topLeft();
   keepOnFreeArea(target, f, moves || ownPlace, wholly);
+  // The sides kept on the free area that were someone else's place: the program's along them now.
+  const Qt::Orientations keptOnto = (target.x() != beforeKept.x() ? Qt::Horizontal : Qt::Orientations{}) |
+                                    (target.y() != beforeKept.y() ? Qt::Vertical : Qt::Orientations{});
   const QRect now = window_.geometry();
   // Set first: what the window's resize handling reads of it meanwhile is where it is being put.
   placedAt_ = target;
@@ -237,7 +234,10 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
   }
   twips_ = p;
   hasTwips_ = true;
-  if (sent && (moves || ownPlace)) settleOnDevice(true);
+  if (sent && (moves || ownPlace))
+    settleOnDevice(true);
+  else if (sent && keptOnto && positioned_ && inNormalState(window_))
+    keepOnDevice(target.topLeft() - QPoint(f.left(), f.top()), keptOnto);
   if (auto* form = qobject_cast<Form*>(&window_)) form->layOutHidden();
   if (placing_ == 1 && sizeToSend_) sendSizeSoon();
 }
@@ -249,8 +249,7 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
 // moment after it framed it, or after a maximise of its own), the program's place goes with each request, as a move
 // of the program's, which it then keeps.
 bool WindowPlacement::sizesLater(const QRect& target) const {
-  if (!window_.isVisible() || !window_.windowHandle() || !window_.testAttribute(Qt::WA_Resized) || target.isEmpty() ||
-      !x11Connection())
+  if (!window_.isVisible() || !window_.windowHandle() || !window_.testAttribute(Qt::WA_Resized) || target.isEmpty())
     return false;
   if (awaitingFrame_ || awaitingManager_ || restoring_ || !settling_.hasExpired()) return false;
   const std::optional<QRect> onServer = innerOnServer(window_);
@@ -298,16 +297,10 @@ void WindowPlacement::sendSizeSoon() {
 void WindowPlacement::sendSize() {
   if (placing_ > 0) return;
   const std::optional<QSize> size = std::exchange(sizeToSend_, std::nullopt);
-  xcb_connection_t* conn = x11Connection();
-  if (!size || !conn || !window_.isVisible() || !window_.windowHandle() || !inNormalState(window_) ||
+  if (!size || !window_.isVisible() || !window_.windowHandle() || !inNormalState(window_) ||
       enlargedByWindowManager(window_))
     return;
-  const qreal ratio = window_.windowHandle()->devicePixelRatio();
-  const std::uint32_t device[] = {static_cast<std::uint32_t>(std::max(1, qRound(size->width() * ratio))),
-                                  static_cast<std::uint32_t>(std::max(1, qRound(size->height() * ratio)))};
-  xcb_configure_window(conn, static_cast<xcb_window_t>(window_.winId()),
-                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, device);
-  xcb_flush(conn);
+  requestSize(window_, *size);
 }
 
 // No larger than the screen's free area, frame included, as the original platform keeps a window: a window manager
@@ -318,20 +311,30 @@ void WindowPlacement::sendSize() {
 // window the window manager places is left to it until it is shown.
 void WindowPlacement::keepOnFreeArea(QRect& inner, const QMargins& f, bool placed, bool wholly) const {
   const QRect free = positioned_ ? screenPixelsHolding(window_, inner.marginsAdded(f)) : screenPixels(window_);
-  const QSize room(std::max(0, free.width() - f.left() - f.right()), std::max(0, free.height() - f.top() - f.bottom()));
+  const QSize room = innerRoom(window_, free.size(), f);
   const bool shown = window_.isVisible();
   // The program sizes a window the window manager places only as it designed it: cut, it goes onto the free area.
   const bool onto = wholly || !positioned_ || !shown;
   const bool wide = inner.width() > room.width() && (onto || window_.width() != room.width());
   const bool high = inner.height() > room.height() && (onto || window_.height() != room.height());
-  inner.setSize(inner.size().boundedTo(room).expandedTo({0, 0}));
+  inner.setSize(grantedSize(window_, inner.size().boundedTo(room).expandedTo({0, 0})));
   if (!positioned_ && !shown) return;
   const auto along = [](int at, int length, int from, int freeLength) {
     return std::clamp(at, from, std::max(from, from + freeLength - length));
   };
   const QRect outer = inner.marginsAdded(f);
-  if (placed || wide) inner.moveLeft(along(outer.left(), outer.width(), free.left(), free.width()) + f.left());
-  if (placed || high) inner.moveTop(along(outer.top(), outer.height(), free.top(), free.height()) + f.top());
+  if (wide)
+    inner.moveLeft(free.left() + f.left());
+  else if (placed)
+    inner.moveLeft(along(outer.left(), outer.width(), free.left(), free.width()) + f.left());
+  if (high)
+    inner.moveTop(free.top() + f.top());
+  else if (placed)
+    inner.moveTop(along(outer.top(), outer.height(), free.top(), free.height()) + f.top());
+}
+
+QRect WindowPlacement::freeAreaHolding(const QRect& inner) const {
+  return screenPixelsHolding(window_, inner.marginsAdded(frameNow(window_)));
 }
 
 // That side alone: a width or height set leaves the window where it is, a left or top its size as it is.
@@ -428,10 +431,18 @@ QPoint WindowPlacement::innerPlaceNow() const {
 // Only in its normal state: a maximised window is the window manager's to place.
 void WindowPlacement::settleOnDevice(bool afterQt) {
   if (!positioned_ || !programPlace_ || enlargedByWindowManager(window_) || !keepsOwnPlace()) return;
-  if (const std::optional<QPoint> at = placeOnDevice(window_, programCorner_, afterQt)) {
+  if (const std::optional<QPoint> at =
+          placeOnDevice(window_, programCorner_, afterQt, Qt::Horizontal | Qt::Vertical, freeAreaHolding(placedAt_))) {
     programPlace_ = *at;
     placedAt_.moveTopLeft(*at);
   }
+}
+
+// A side moved onto the free area at a fractional scale has its frame on the area's edge in the device's pixels too,
+// not a pixel off it by Qt's rounding; the other side stays where the user or the window manager put it.
+void WindowPlacement::keepOnDevice(const QPoint& corner, Qt::Orientations sides) {
+  if (const std::optional<QPoint> at = placeOnDevice(window_, corner, true, sides, freeAreaHolding(placedAt_)))
+    placedAt_.moveTopLeft(*at);
 }
 
 bool WindowPlacement::stillAt(const QRect& now) const {

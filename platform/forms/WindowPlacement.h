@@ -78,10 +78,12 @@ class WindowPlacement : public QObject {
   QRect outerPixels(bool now = false) const;
   void place(const Sides& sides, bool keepPlace = false, bool wholly = false);
   void keepOnFreeArea(QRect& inner, const QMargins& frame, bool placed, bool wholly) const;
+  QRect freeAreaHolding(const QRect& inner) const;
   bool stillAt(const QRect& inner) const;
   bool keepsOwnPlace() const;
   QPoint innerPlaceNow() const;
   void settleOnDevice(bool afterQt);
+  void keepOnDevice(const QPoint& corner, Qt::Orientations sides);
   void fit(bool framing, bool managerPlaced = false);
   Qt::Orientations beyondFreeArea() const;
   void windowManagerState();

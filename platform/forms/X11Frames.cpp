@@ -26,6 +26,23 @@ constexpr std::chrono::milliseconds kFirstAnswerTime{250};
 // Wider is no frame but a confused window manager.
 constexpr std::uint32_t kWidestSide = 1024;
 
+// A frame within the area in Qt's pixels is moved into it on the device: from its far edges first, so that one
+// longer than the area has its start on it.
+QPoint keptWithin(const QPoint& inner, const QSize& size, const QMargins& frame, const DeviceScale& scale,
+                  const QRect& within) {
+  const QRect area = scale.toDevice(within);
+  const QRect outer = QRect(inner, size).marginsAdded(frame);
+  QRect logical = scale.toLogical(outer);
+  if (!within.contains(logical.adjusted(1, 1, -1, -1))) return inner;
+  QPoint shift;
+  const auto along = [](int start, int length, int from, int room) {
+    return std::max(from, std::min(start, from + room - length)) - start;
+  };
+  shift.setX(along(outer.x(), outer.width(), area.x(), area.width()));
+  shift.setY(along(outer.y(), outer.height(), area.y(), area.height()));
+  return inner + shift;
+}
+
 }  // namespace
 
 namespace {
@@ -295,7 +312,8 @@ void X11Frames::restoreNormalState(const QWidget& window) {
 // The inner area where the frame's corner is at the place given, in the device's pixels, on the X server; after
 // what Qt asked of the window, which it rounded to the device's pixels by itself. A request of Qt's just sent may
 // not be carried out yet, whatever the X server shows: the place is asked for after it all the same.
-std::optional<QPoint> X11Frames::placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt) {
+std::optional<QPoint> X11Frames::placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt,
+                                              Qt::Orientations sides, const QRect& within) {
   const DeviceScale scale(window);
   const auto id = static_cast<xcb_window_t>(window.winId());
   const auto found = watched_.find(id);
@@ -303,7 +321,10 @@ std::optional<QPoint> X11Frames::placeOnDevice(const QWidget& window, const QPoi
   const std::optional<QRect> now = serverGeometry(id);
   if (!now) return std::nullopt;
   Watched& w = found->second;
-  const QPoint inner = scale.toDevice(corner) + QPoint(w.normal->left(), w.normal->top());
+  QPoint inner = scale.toDevice(corner) + QPoint(w.normal->left(), w.normal->top());
+  if (!(sides & Qt::Horizontal)) inner.setX(now->x());
+  if (!(sides & Qt::Vertical)) inner.setY(now->y());
+  inner = keptWithin(inner, scale.toDevice(window.geometry()).size(), *w.normal, scale, within);
   if (!afterQt && now->topLeft() == inner) w.askedOnDevice.reset();
   if (!afterQt && (now->topLeft() == inner || w.askedOnDevice == inner)) return scale.toLogical(inner);
   w.askedOnDevice = inner;
@@ -312,6 +333,24 @@ std::optional<QPoint> X11Frames::placeOnDevice(const QWidget& window, const QPoi
   xcb_configure_window(conn_, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
   flush();
   return scale.toLogical(inner);
+}
+
+void X11Frames::requestSize(const QWidget& window, const QSize& size) const {
+  const QSize device = DeviceScale(window).toDevice(QRect(QPoint(), size)).size().expandedTo({1, 1});
+  const std::uint32_t sides[] = {static_cast<std::uint32_t>(device.width()), static_cast<std::uint32_t>(device.height())};
+  xcb_configure_window(qt_, static_cast<xcb_window_t>(window.winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       sides);
+  xcb_flush(qt_);
+}
+
+// The free area's length on the device, less the frame's, in whole pixels of Qt's that Qt rounds to no more.
+std::optional<QSize> X11Frames::innerRoom(const QWidget& window, const QSize& free) const {
+  const DeviceScale scale(window);
+  const auto found = watched_.find(static_cast<xcb_window_t>(window.winId()));
+  if (scale.exact() || found == watched_.end() || !found->second.normal) return std::nullopt;
+  const QMargins& f = *found->second.normal;
+  const QSize device = scale.toDevice(QRect(QPoint(), free)).size() - QSize(f.left() + f.right(), f.top() + f.bottom());
+  return scale.floorToLogical(device.expandedTo({0, 0}));
 }
 
 void X11Frames::handle(const xcb_generic_event_t& e, xcb_window_t awaited, bool& answered) {

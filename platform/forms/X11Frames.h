@@ -50,7 +50,11 @@ class X11Frames : public QObject {
     return maximised(static_cast<xcb_window_t>(window.winId()));
   }
   void restoreNormalState(const QWidget& window);
-  std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt);
+  std::optional<QPoint> placeOnDevice(const QWidget& window, const QPoint& corner, bool afterQt,
+                                      Qt::Orientations sides, const QRect& within);
+  void requestSize(const QWidget& window, const QSize& size) const;
+  // None where Qt's pixels are the device's, or the window's normal frame is not known.
+  std::optional<QSize> innerRoom(const QWidget& window, const QSize& free) const;
   std::optional<QRect> onServer(const QWidget& window) const {
     return inLogicalPixels(window, serverGeometry(static_cast<xcb_window_t>(window.winId())));
   }

@@ -753,7 +753,9 @@ TEST(WindowFrame, AShownWindowSizedAgainInOneGoIsAskedForItOnce) {
     QTest::qWait(200);  // a later request would have come by now
     const auto requests = pretend.requestsOf(wm::idOf(w));
     EXPECT_EQ(requests.size(), 1u);
-    if (!requests.empty()) EXPECT_EQ(requests.front().asked.size(), inner) << "the first request";
+    if (!requests.empty()) {
+      EXPECT_EQ(requests.front().asked.size(), inner) << "the first request";
+    }
     EXPECT_EQ(wm::innerOnServer(w).size(), inner) << "and it stays so";
     w.unload();
   }

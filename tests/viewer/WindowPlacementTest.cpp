@@ -353,12 +353,17 @@ int pseudo3DHeight(const MatchViewer& viewer) {
 
 // The window's frame, as the window manager draws it, is as tall as the screen's free area, from its top.
 // In the device's pixels, as the window manager draws the frame.
+// At a fractional scale Qt asks the window manager to size a window in steps of its pixel's length on the device,
+// rounded: a window as tall as it can be may be short of the screen by less than a step.
+int sizeStep(const QWidget& w) { return std::max(1, qRound(w.windowHandle()->devicePixelRatio())); }
+
 bool fillsTheScreensHeight(const QWidget& w) {
   const QRect screen = w.screen()->availableGeometry();
   const qreal ratio = w.windowHandle()->devicePixelRatio();
   return QTest::qWaitFor([&] {
     const QRect frame = wm::drawnFrame(w);
-    return frame.top() == qRound(screen.top() * ratio) && frame.height() == qRound(screen.height() * ratio);
+    const int short_ = qRound(screen.height() * ratio) - frame.height();
+    return frame.top() == qRound(screen.top() * ratio) && short_ >= 0 && short_ < sizeStep(w);
   });
 }
 
@@ -584,7 +589,7 @@ TEST_F(ViewerWindow, AfterAMoveByTheUserAViewSwitchKeepsItsPlaceAndTheStatistics
       const auto asTallAsItsDrawing = [&] {
         const double drawing =
             (shown->PitchWidth * std::sin(shown->ViewAngle) + 20) * shown->DrawScale / forms::TwipsPerPixel * ratio;
-        return QTest::qWaitFor([&] { return std::abs(wm::drawnFrame(w).height() - drawing) <= 1; });
+        return QTest::qWaitFor([&] { return std::abs(wm::drawnFrame(w).height() - drawing) <= sizeStep(w); });
       };
       QTest::qWait(3 * PretendWindowManager::RestoreMs);
       shown->MenuViewPseudo3D->trigger();
@@ -669,8 +674,13 @@ TEST_F(ViewerWindow, OneRequestPerViewSwitchWithTheSizeItEndsWith) {
                         : " nothing";
       }
       EXPECT_EQ(requests.size(), 1u) << "asked for" << asked;
-      if (!requests.empty())
-        EXPECT_EQ(requests.front().asked.size(), wm::innerOnServer(viewer).size()) << "asked for" << asked;
+      if (!requests.empty()) {
+        // Less what the window manager's steps take off it.
+        const QSize off = requests.front().asked.size() - wm::innerOnServer(viewer).size();
+        EXPECT_TRUE(off.width() >= 0 && off.height() >= 0 && off.width() < sizeStep(viewer) &&
+                    off.height() < sizeStep(viewer))
+            << "asked for" << asked << ", has " << wm::rectText(wm::innerOnServer(viewer));
+      }
     }
   });
 }

@@ -215,10 +215,16 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
     // A size never set, though it is Qt's default one, is one Qt's show would replace by the window's size hint.
     // Qt's resize asks for the place it last heard of, which may be from before a move of the program's that the
     // window manager has not carried out yet: a window with a place of the program's is sized at that place.
-    if (moves || ownPlace)
+    // A window whose place is the window manager's or the user's is sized alone on the X server, as Qt would name
+    // beside the size the place it last asked for, which the window manager may have changed since.
+    if (moves || ownPlace) {
       window_.setGeometry(target);
-    else
+    } else if (window_.isVisible() && window_.testAttribute(Qt::WA_Resized) && innerOnServer(window_)) {
+      setGeometryQuietly(target, false);
+      requestSize(window_, target.size().boundedTo(window_.maximumSize()).expandedTo(window_.minimumSize()));
+    } else {
       window_.resize(target.size());
+    }
   }
   const bool sent = target != now && !sizedOnly;
   placedAt_ = window_.geometry();

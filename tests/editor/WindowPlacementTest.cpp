@@ -245,7 +245,9 @@ TEST_F(EditorWindows, TwoBoxesInARowAreBothOnTheWindowWhoseCommandShowsThem) {
 TEST_F(EditorWindows, APositionIconAndTheBallDraggedWithThePointerLandWhereTheyAreDropped) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
   std::optional<testing_support::PretendWindowManager> pretend;
-  if (bareXDisplay()) ASSERT_TRUE(pretend.emplace().running());
+  if (bareXDisplay()) {
+    ASSERT_TRUE(pretend.emplace().running());
+  }
   editRemote(demoSetup(1), [&](TeamSetup& w) {
     ASSERT_TRUE(frameShown(w));
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == wm::innerOnServer(w); }))

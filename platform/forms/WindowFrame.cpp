@@ -142,7 +142,7 @@ int grantedLength(const DeviceScale& scale, int length, int step, int base) {
   const auto logical = [&](int d) { return scale.toLogical(QSize(d, 0)).width(); };
   for (int l = length; l > std::max(0, length - 4); --l) {
     const int asked = device(l);
-    const int kept = asked <= base ? asked : base + (asked - base) / std::max(1, step) * std::max(1, step);
+    const int kept = asked <= base ? asked : base + (asked - base) / step * step;
     if (logical(kept) == l) return l;
   }
   return length;
@@ -153,7 +153,8 @@ int grantedLength(const DeviceScale& scale, int length, int step, int base) {
 QSize grantedSize(const QWidget& window, const QSize& size) {
   const DeviceScale scale(window);
   if (scale.exact() || !X11Frames::instance() || window.minimumSize() == window.maximumSize()) return size;
-  const QSize step = scale.toDevice(window.sizeIncrement().isEmpty() ? QSize(1, 1) : window.sizeIncrement());
+  const QSize step =
+      scale.toDevice(window.sizeIncrement().isEmpty() ? QSize(1, 1) : window.sizeIncrement()).expandedTo({1, 1});
   const QSize base = scale.toDevice(window.baseSize());
   return {grantedLength(scale, size.width(), step.width(), base.width()),
           grantedLength(scale, size.height(), step.height(), base.height())};

@@ -207,7 +207,7 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
     }
   } else if (!moves && sizesLater(target)) {
     // Before the resize handling, which may size it again, or let Qt move it with the size it has now.
-    sizeToSend_ = target.size().boundedTo(window_.maximumSize()).expandedTo(window_.minimumSize());
+    sizeToSend_ = withinLimits(target.size());
     setGeometryQuietly(target, ownPlace);
     sizedOnly = true;
   } else if (target.size() != now.size() || !window_.testAttribute(Qt::WA_Resized)) {
@@ -221,7 +221,7 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
       window_.setGeometry(target);
     } else if (window_.isVisible() && window_.testAttribute(Qt::WA_Resized) && innerOnServer(window_)) {
       setGeometryQuietly(target, false);
-      requestSize(window_, target.size().boundedTo(window_.maximumSize()).expandedTo(window_.minimumSize()));
+      requestSize(window_, withinLimits(target.size()));
     } else {
       window_.resize(target.size());
     }
@@ -246,6 +246,11 @@ void WindowPlacement::place(const Sides& p, bool keepPlace, bool wholly) {
     keepOnDevice(target.topLeft() - QPoint(f.left(), f.top()), keptOnto);
   if (auto* form = qobject_cast<Form*>(&window_)) form->layOutHidden();
   if (placing_ == 1 && sizeToSend_) sendSizeSoon();
+}
+
+// Qt keeps a window it sizes within its limits; a size asked of the X server directly is kept there too.
+QSize WindowPlacement::withinLimits(const QSize& size) const {
+  return size.boundedTo(window_.maximumSize()).expandedTo(window_.minimumSize());
 }
 
 // Only a window shown on X11 that Qt has given a size since it made it (Qt would replace a size never set by the

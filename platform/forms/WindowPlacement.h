@@ -91,6 +91,7 @@ class WindowPlacement : public QObject {
   void resizedWhileSettling();
   void placeAgain(bool wholly = false);
   bool sizesLater(const QRect& target) const;
+  QSize withinLimits(const QSize& size) const;
   void setGeometryQuietly(const QRect& target, bool place);
   void sendSizeSoon();
   void sendSize();

@@ -32,8 +32,7 @@ QPoint keptWithin(const QPoint& inner, const QSize& size, const QMargins& frame,
                   const QRect& within) {
   const QRect area = scale.toDevice(within);
   const QRect outer = QRect(inner, size).marginsAdded(frame);
-  QRect logical = scale.toLogical(outer);
-  if (!within.contains(logical.adjusted(1, 1, -1, -1))) return inner;
+  if (!within.contains(scale.toLogical(outer).adjusted(1, 1, -1, -1))) return inner;
   QPoint shift;
   const auto along = [](int start, int length, int from, int room) {
     return std::max(from, std::min(start, from + room - length)) - start;
@@ -336,10 +335,11 @@ std::optional<QPoint> X11Frames::placeOnDevice(const QWidget& window, const QPoi
 }
 
 void X11Frames::requestSize(const QWidget& window, const QSize& size) const {
-  const QSize device = DeviceScale(window).toDevice(QRect(QPoint(), size)).size().expandedTo({1, 1});
-  const std::uint32_t sides[] = {static_cast<std::uint32_t>(device.width()), static_cast<std::uint32_t>(device.height())};
-  xcb_configure_window(qt_, static_cast<xcb_window_t>(window.winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                       sides);
+  const QSize device = DeviceScale(window).toDevice(size).expandedTo({1, 1});
+  const std::uint32_t sides[] = {static_cast<std::uint32_t>(device.width()),
+                                 static_cast<std::uint32_t>(device.height())};
+  xcb_configure_window(qt_, static_cast<xcb_window_t>(window.winId()),
+                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, sides);
   xcb_flush(qt_);
 }
 
@@ -349,7 +349,7 @@ std::optional<QSize> X11Frames::innerRoom(const QWidget& window, const QSize& fr
   const auto found = watched_.find(static_cast<xcb_window_t>(window.winId()));
   if (scale.exact() || found == watched_.end() || !found->second.normal) return std::nullopt;
   const QMargins& f = *found->second.normal;
-  const QSize device = scale.toDevice(QRect(QPoint(), free)).size() - QSize(f.left() + f.right(), f.top() + f.bottom());
+  const QSize device = scale.toDevice(free) - QSize(f.left() + f.right(), f.top() + f.bottom());
   return scale.floorToLogical(device.expandedTo({0, 0}));
 }
 
